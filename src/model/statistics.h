@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/state.h"
+
+namespace furnace {
+
+// W: the material counters weighted by tier.
+std::int64_t materialWeight(const SimState& s);
+// S: 14 per boost item.
+std::int64_t boostWeight(const SimState& s);
+
+// The estimated total: W / 10 + ((gold / 1000 + stones / 5) + S), summed in
+// exactly this order in double precision.
+double estimatedCost(double w, double gold, double stones, double s);
+// The estimate rounded to the nearest integer, halves to even.
+std::int64_t roundHalfEven(double e);
+
+// The twelve-line consumption summary, lines joined by CR LF.
+std::string summaryText(const SimState& s);
+
+}  // namespace furnace

@@ -1,0 +1,40 @@
+# shellcheck shell=bash
+# The Debian packages the project needs, in one place. Sourced by the other scripts.
+
+# To build and run the simulator.
+FURNACE_BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev
+    fonts-arphic-uming fonts-arphic-ukai
+)
+
+# To build and run every test, benchmark and check, on top of the above.
+FURNACE_TEST_PACKAGES=(
+    "${FURNACE_BUILD_PACKAGES[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format
+)
+
+# Installs whichever of the named packages are missing. Needs root, or sudo.
+furnace_ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing: ${missing[*]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Missing packages (${missing[*]}); run this script as root to install them." >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
