@@ -58,16 +58,15 @@ Line punchingLine(int n, int g) {
 }  // namespace
 
 void jgchuyin(int& g, RandomSource& rng) {
-    if (rollPercent(rng) < 25.0F) ++g;
+    if (rollPercent(rng) < kProcessingHiddenChance) ++g;
 }
 
 void dkchuyin(SimState& s, RandomSource& rng) {
     const int n = s.dqzb;
     const float p = rollPercent(rng);
-    const float threshold = s.dkyc(n) == 0 ? 60.0F : 30.0F;
+    const float threshold = s.dkyc(n) == 0 ? kPunchingFirstChance : kPunchingSecondChance;
     if (p >= threshold) return;
-    const int firstChance = isSevenHole(n) ? 6 : 4;
-    if (s.kongshu(n) >= firstChance) ++s.dkyc(n);
+    if (s.kongshu(n) >= holeLimit(n) - 1) ++s.dkyc(n);  // only the last two holes count
 }
 
 std::string jgycsz_a(int n, int g) { return compose("加工隐藏属性", processingLine(n, g)); }

@@ -7,6 +7,11 @@
 
 namespace furnace {
 
+// Percent rolls below these raise a hidden grade.
+inline constexpr float kProcessingHiddenChance = 25.0F;
+inline constexpr float kPunchingFirstChance = 60.0F;
+inline constexpr float kPunchingSecondChance = 30.0F;
+
 // Raises a processing hidden grade by one on a roll below 25.
 void jgchuyin(int& g, RandomSource& rng);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "model/catalogue.h"
@@ -33,13 +34,18 @@ std::string padded(std::string_view label) {
 
 }  // namespace
 
+std::int64_t tierWeight(int tier) {
+    if (tier < 1 || tier > kTierCount) std::abort();
+    return kTierWeight[static_cast<std::size_t>(tier)];
+}
+
 std::int64_t materialWeight(const SimState& s) {
     std::int64_t w = 0;
-    for (int t = 1; t <= kTierCount; ++t) w += kTierWeight[static_cast<std::size_t>(t)] * s.clsl(t);
+    for (int t = 1; t <= kTierCount; ++t) w += tierWeight(t) * s.clsl(t);
     return w;
 }
 
-std::int64_t boostWeight(const SimState& s) { return 14 * s.sxzs; }
+std::int64_t boostWeight(const SimState& s) { return kBoostWeight * s.sxzs; }
 
 double estimatedCost(double w, double gold, double stones, double s) {
     return w / 10.0 + ((gold / 1000.0 + stones / 5.0) + s);

@@ -7,6 +7,10 @@
 
 namespace furnace {
 
+inline constexpr std::int64_t kBoostWeight = 14;  // S per boost item
+
+// What one material unit of a tier adds to W.
+std::int64_t tierWeight(int tier);
 // W: the material counters weighted by tier.
 std::int64_t materialWeight(const SimState& s);
 // S: 14 per boost item.
