@@ -1,0 +1,103 @@
+#include "app/canvas.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/fonts.h"
+#include "ui/text_layout.h"
+
+namespace furnace {
+namespace {
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+Canvas::Canvas(Form1& form, const Pictures& pictures, QWidget* parent)
+    : QWidget(parent), form_(form), pictures_(pictures) {
+    setFixedSize(kClientWidth, kClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    tick_.setSingleShot(true);
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, &Canvas::catchUp);
+    clock_.start();
+}
+
+void Canvas::catchUp() {
+    // A modal box inside a handler runs its own event loop; ticks wait until
+    // the handler has finished, as every handler runs to its end.
+    if (busy_) return;
+    busy_ = true;
+    form_.w.advanceTo(clock_.elapsed());
+    busy_ = false;
+    update();
+    schedule();
+}
+
+void Canvas::schedule() {
+    if (form_.w.closed()) return;
+    const auto due = form_.w.nextDue();
+    if (!due) {
+        tick_.stop();
+        return;
+    }
+    const auto wait = std::max<qint64>(0, *due - clock_.elapsed());
+    tick_.start(static_cast<int>(wait));
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || busy_) return;
+    // Ticks that fell due before the press come first.
+    catchUp();
+    busy_ = true;
+    form_.w.click(event->position().x(), event->position().y());
+    busy_ = false;
+    update();
+    schedule();
+}
+
+void Canvas::paintEvent(QPaintEvent* /*event*/) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, pictures_.background());
+    const auto& controls = form_.w.controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        const ControlState& c = *it;
+        if (!c.shown || c.def->kind == Kind::Timer) continue;
+        if (c.def->kind == Kind::Picture) {
+            if (!c.def->hasImage) continue;
+            const auto id = static_cast<ControlId>(&c - controls.data());
+            // Thirds of a pixel round to the nearest pixel, keeping pictures crisp.
+            p.drawPixmap(static_cast<int>(std::lround(c.left)), static_cast<int>(std::lround(c.top)),
+                         pictures_.of(id));
+        } else if (!c.caption.empty()) {
+            drawLabel(p, c);
+        }
+    }
+    if (!painted_) {
+        painted_ = true;
+        emit firstPaint();
+    }
+}
+
+void Canvas::drawLabel(QPainter& p, const ControlState& c) const {
+    const QFont font = fontFor(c.def->font);
+    const QFontMetricsF metrics(font);
+    const QRectF box(c.left, c.top, c.def->rect.width, c.def->rect.height);
+    const auto lines = wrapLines(c.caption, box.width(),
+                                 [&metrics](std::string_view g) { return metrics.horizontalAdvance(qs(g)); });
+    p.save();
+    p.setClipRect(box);
+    p.setFont(font);
+    p.setPen(QColor(c.colour.r, c.colour.g, c.colour.b));
+    double baseline = box.top() + metrics.ascent();
+    for (const auto& line : lines) {
+        const QString text = qs(line);
+        double x = box.left();
+        if (c.def->align == Align::Centre) x += (box.width() - metrics.horizontalAdvance(text)) / 2;
+        p.drawText(QPointF(x, baseline), text);
+        baseline += metrics.lineSpacing();
+    }
+    p.restore();
+}
+
+}  // namespace furnace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+
+#include "ui/controls.h"
+
+namespace furnace {
+
+// The Debian fonts that stand in for the game's: a Song-style face for the
+// log, the item name and the figures, a Kai-style face for the start screen
+// and the statistics text.
+inline constexpr const char* kSongFamily = "AR PL UMing CN";
+inline constexpr const char* kKaiFamily = "AR PL UKai CN";
+
+// The families that are not installed; empty when all are there.
+QStringList missingFonts();
+
+// The font of a label, sized in pixels at 96 DPI so that the window looks
+// the same on every screen.
+QFont fontFor(const FontSpec& spec);
+
+}  // namespace furnace

@@ -1,0 +1,52 @@
+#include "app/main_window.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace furnace {
+namespace {
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+void QtHost::messageBox(std::string_view text, std::string_view title) {
+    ++boxes_;
+    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, window_);
+    box.exec();
+}
+
+void QtHost::closeWindow() {
+    if (window_) window_->close();
+}
+
+MainWindow::MainWindow(RandomSource& rng)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      form_(rng, host_) {
+    host_.attach(this);
+    Form_Load(form_);
+    wireHandlers(form_);
+    pictures_ = std::make_unique<Pictures>(form_.w);
+    canvas_ = new Canvas(form_, *pictures_, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(canvas_);
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowTitle(qs(kWindowTitle));
+    setWindowIcon(QIcon(pictures_->icon()));
+}
+
+void MainWindow::centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), size());
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}
+
+}  // namespace furnace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace furnace {
+
+// Splits UTF-8 text into glyphs (code points).
+std::vector<std::string_view> glyphs(std::string_view text);
+
+// Breaks a label's text into lines: CR LF starts a new line, and a line
+// that would grow wider than `width` wraps before the glyph that does not
+// fit (between any two glyphs). `advance` measures one glyph.
+std::vector<std::string> wrapLines(std::string_view text, double width,
+                                   const std::function<double(std::string_view)>& advance);
+
+}  // namespace furnace

@@ -1,0 +1,132 @@
+#include "ui/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace furnace {
+namespace {
+
+[[noreturn]] void unknown(std::string_view what, std::string_view name, int index) {
+    std::fprintf(stderr, "no %.*s named %.*s(%d)\n", static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(name.size()), name.data(), index);
+    std::abort();
+}
+
+}  // namespace
+
+Window::Window() {
+    const auto table = controlTable();
+    controls_.reserve(table.size());
+    clickHandlers_.resize(table.size());
+    for (const auto& def : table) {
+        const auto id = static_cast<ControlId>(controls_.size());
+        controls_.push_back({&def, def.shownAtStart, true, std::string(def.caption), def.colour,
+                             def.rect.left, def.rect.top});
+        auto& slots = byName_[def.name];
+        const auto slot = static_cast<std::size_t>(def.index < 0 ? 0 : def.index);
+        if (slots.size() <= slot) slots.resize(slot + 1, -1);
+        slots[slot] = id;
+        if (def.kind == Kind::Timer) timers_.push_back({id, false, 0, {}});
+    }
+}
+
+ControlId Window::id(std::string_view name, int index) const {
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) unknown("control", name, index);
+    const auto slot = index < 0 ? 0U : static_cast<std::size_t>(index);
+    if (slot >= it->second.size() || it->second[slot] < 0) unknown("control", name, index);
+    const ControlId found = it->second[slot];
+    if ((controls_[static_cast<std::size_t>(found)].def->index < 0) != (index < 0))
+        unknown("control", name, index);
+    return found;
+}
+
+void Window::setShown(ControlId id, bool shown) { controls_[static_cast<std::size_t>(id)].shown = shown; }
+
+Rect Window::rect(ControlId id) const {
+    const auto& c = control(id);
+    return {c.left, c.top, c.def->rect.width, c.def->rect.height};
+}
+
+std::optional<ControlId> Window::hitTest(double x, double y) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const auto& c = controls_[i];
+        if (c.def->kind == Kind::Timer || !c.shown) continue;
+        const auto id = static_cast<ControlId>(i);
+        if (rect(id).contains(x, y)) return id;
+    }
+    return std::nullopt;
+}
+
+ClickResult Window::click(double x, double y) {
+    if (closed_) return {};
+    ClickResult result{hitTest(x, y), false};
+    if (!result.hit) return result;
+    const auto slot = static_cast<std::size_t>(*result.hit);
+    const auto& c = controls_[slot];
+    // A disabled control looks unchanged, so it still covers what lies
+    // beneath it: it swallows the click like a control with no operation.
+    // Nothing that the player cannot see may be reached through it.
+    if (!c.enabled || !c.def->clickable || !clickHandlers_[slot]) return result;
+    const auto handler = clickHandlers_[slot];  // the handler may rebind itself
+    handler(c.def->index);
+    result.handled = true;
+    return result;
+}
+
+void Window::onClick(std::string_view name, ClickHandler handler) {
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) unknown("control", name, -1);
+    for (const ControlId row : it->second) {
+        if (row < 0) continue;
+        if (!controls_[static_cast<std::size_t>(row)].def->clickable) unknown("clickable control", name, -1);
+        clickHandlers_[static_cast<std::size_t>(row)] = handler;
+    }
+}
+
+Window::Timer& Window::timer(std::string_view name) {
+    const ControlId row = id(name);
+    for (auto& t : timers_) {
+        if (t.id == row) return t;
+    }
+    unknown("timer", name, -1);
+}
+
+const Window::Timer& Window::timer(std::string_view name) const {
+    return const_cast<Window*>(this)->timer(name);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+}
+
+void Window::setTimer(std::string_view name, bool on) {
+    auto& t = timer(name);
+    // A timer switched on starts its interval; one already on keeps its rhythm.
+    if (on && !t.on) t.due = now_ + control(t.id).def->intervalMs;
+    t.on = on;
+}
+
+bool Window::timerOn(std::string_view name) const { return timer(name).on; }
+
+void Window::onTick(std::string_view name, TickHandler handler) { timer(name).handler = std::move(handler); }
+
+std::optional<std::int64_t> Window::nextDue() const {
+    std::optional<std::int64_t> due;
+    for (const auto& t : timers_) {
+        if (t.on && (!due || t.due < *due)) due = t.due;
+    }
+    return due;
+}
+
+void Window::advanceTo(std::int64_t time) {
+    while (!closed_) {
+        Timer* next = nullptr;
+        for (auto& t : timers_) {
+            if (t.on && t.due <= time && (!next || t.due < next->due)) next = &t;
+        }
+        if (!next) break;
+        now_ = next->due;
+        next->due += control(next->id).def->intervalMs;
+        if (next->handler) next->handler();
+    }
+    if (time > now_) now_ = time;
+}
+
+}  // namespace furnace
