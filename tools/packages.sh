@@ -5,7 +5,7 @@
 FURNACE_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
-    fonts-arphic-uming fonts-arphic-ukai
+    fonts-arphic-uming fonts-arphic-gkai00mp
 )
 
 # To build and run every test, benchmark and check, on top of the above.

@@ -13,7 +13,7 @@ namespace {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
-Canvas::Canvas(Form1& form, const Pictures& pictures, QWidget* parent)
+Canvas::Canvas(Form1& form, Pictures& pictures, QWidget* parent)
     : QWidget(parent), form_(form), pictures_(pictures) {
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);

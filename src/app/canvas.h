@@ -15,7 +15,7 @@ namespace furnace {
 class Canvas : public QWidget {
     Q_OBJECT
 public:
-    Canvas(Form1& form, const Pictures& pictures, QWidget* parent = nullptr);
+    Canvas(Form1& form, Pictures& pictures, QWidget* parent = nullptr);
 
     // Feeds the virtual clock up to the real time elapsed since start.
     void catchUp();
@@ -32,7 +32,7 @@ private:
     void drawLabel(class QPainter& p, const ControlState& c) const;
 
     Form1& form_;
-    const Pictures& pictures_;
+    Pictures& pictures_;
     QElapsedTimer clock_;
     QTimer tick_;
     bool busy_ = false;

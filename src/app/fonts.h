@@ -8,10 +8,11 @@
 namespace furnace {
 
 // The Debian fonts that stand in for the game's: a Song-style face for the
-// log, the item name and the figures, a Kai-style face for the start screen
-// and the statistics text.
+// log, the item name and the figures, and a GB2312 Kai face for the start
+// screen and the statistics text (it covers every glyph they print and
+// costs a third of the memory of the full Kai font).
 inline constexpr const char* kSongFamily = "AR PL UMing CN";
-inline constexpr const char* kKaiFamily = "AR PL UKai CN";
+inline constexpr const char* kKaiFamily = "AR PL KaitiM GB";
 
 // The families that are not installed; empty when all are there.
 QStringList missingFonts();

@@ -33,7 +33,7 @@ public:
     Form1& form() { return form_; }
     Canvas& canvas() { return *canvas_; }
     QtHost& host() { return host_; }
-    const Pictures& pictures() const { return *pictures_; }
+    Pictures& pictures() { return *pictures_; }
 
     // Centres the window on the screen it will appear on.
     void centre();

@@ -6,34 +6,41 @@
 namespace furnace {
 namespace {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString resource(const QString& file) { return QStringLiteral(":/assets/") + file; }
 }  // namespace
 
-Pictures::Pictures(const Window& w) {
+Pictures::Pictures(const Window& w) : backgroundFile_(qs(kBackgroundAsset)), iconFile_(qs(kIconAsset)) {
     byControl_.resize(w.controls().size());
     for (std::size_t i = 0; i < w.controls().size(); ++i) {
         const ControlDef& d = *w.controls()[i].def;
-        if (d.kind == Kind::Picture && d.hasImage) byControl_[i] = load(qs(d.assetName()));
+        if (d.kind == Kind::Picture && d.hasImage) byControl_[i].file = qs(d.assetName());
     }
-    background_ = load(qs(kBackgroundAsset));
-    icon_ = load(qs(kIconAsset));
+    for (const auto& slot : byControl_) {
+        if (!slot.file.isEmpty() && !QFile::exists(resource(slot.file))) missing_ << slot.file;
+    }
+    for (const QString& file : {backgroundFile_, iconFile_}) {
+        if (!QFile::exists(resource(file))) missing_ << file;
+    }
 }
 
-QPixmap Pictures::load(const QString& file) {
-    QFile f(QStringLiteral(":/assets/") + file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        missing_ << file;
-        return {};
-    }
+const QPixmap& Pictures::of(ControlId id) {
+    auto& slot = byControl_[static_cast<std::size_t>(id)];
+    return cached(slot.pixmap, slot.file);
+}
+
+const QPixmap& Pictures::cached(QPixmap& pixmap, const QString& file) {
+    if (!pixmap.isNull() || file.isEmpty()) return pixmap;
+    QFile f(resource(file));
+    if (!f.open(QIODevice::ReadOnly)) return pixmap;
     const QByteArray bytes = f.readAll();
     const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-    const auto it = byContent_.constFind(key);
-    if (it != byContent_.constEnd()) return *it;
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(bytes, "PNG")) {
-        missing_ << file;
-        return {};
+    auto it = byContent_.find(key);
+    if (it == byContent_.end()) {
+        QPixmap decoded;
+        decoded.loadFromData(bytes, "PNG");
+        it = byContent_.insert(key, decoded);
     }
-    byContent_.insert(key, pixmap);
+    pixmap = *it;  // implicitly shared: one decoded image for identical files
     return pixmap;
 }
 

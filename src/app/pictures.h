@@ -3,30 +3,38 @@
 #include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "ui/window.h"
 
 namespace furnace {
 
-// Every picture of the window, decoded once at start from the resources
-// built into the program. Files with the same content share one pixmap.
+// Every picture of the window, from the resources built into the program.
+// A picture is decoded the first time it is drawn and kept; files with the
+// same content share one pixmap.
 class Pictures {
 public:
     explicit Pictures(const Window& w);
 
-    const QPixmap& of(ControlId id) const { return byControl_[static_cast<std::size_t>(id)]; }
-    const QPixmap& background() const { return background_; }
-    const QPixmap& icon() const { return icon_; }
-    // The resource names that could not be loaded.
+    const QPixmap& of(ControlId id);
+    const QPixmap& background() { return cached(background_, backgroundFile_); }
+    const QPixmap& icon() { return cached(icon_, iconFile_); }
+    // The resource files that are not in the program.
     const QStringList& missing() const { return missing_; }
-    qsizetype distinctImages() const { return byContent_.size(); }
+    qsizetype decodedImages() const { return byContent_.size(); }
 
 private:
-    QPixmap load(const QString& file);
+    struct Slot {
+        QString file;
+        QPixmap pixmap;
+    };
+    const QPixmap& cached(QPixmap& pixmap, const QString& file);
 
     QHash<QByteArray, QPixmap> byContent_;
-    std::vector<QPixmap> byControl_;
+    std::vector<Slot> byControl_;
+    QString backgroundFile_;
+    QString iconFile_;
     QPixmap background_;
     QPixmap icon_;
     QStringList missing_;

@@ -21,9 +21,11 @@ const QColor kGold(196, 156, 82);
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QImage blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+// Opaque pictures are written without an alpha channel: they decode straight
+// into the screen's format, with no converted copy.
+QImage blank(int w, int h, bool opaque = true) {
+    QImage img(w, h, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    img.fill(opaque ? kPanel : QColor(Qt::transparent));
     return img;
 }
 

@@ -1,0 +1,45 @@
+#include "app/run.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "app/fonts.h"
+#include "app/main_window.h"
+
+namespace furnace {
+
+int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& shown) {
+    // The window is laid out in pixels; keep it 766 x 547 on every screen.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    if (argc > 1) {
+        std::fprintf(stderr, "furnace-sim takes no arguments\n");
+        return 2;
+    }
+
+    const QStringList missing = missingFonts();
+    if (!missing.isEmpty()) {
+        const QString text = QStringLiteral(
+                                 "Missing fonts: %1\nInstall the Debian packages fonts-arphic-uming and "
+                                 "fonts-arphic-gkai00mp, then start the simulator again.")
+                                 .arg(missing.join(QStringLiteral(", ")));
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        QMessageBox::critical(nullptr, QStringLiteral("furnace-sim"), text);
+        return 1;
+    }
+
+    ClockSource rng;
+    MainWindow window(rng);
+    if (!window.pictures().missing().isEmpty()) {
+        std::fprintf(stderr, "pictures missing from the build: %s\n",
+                     qPrintable(window.pictures().missing().join(QStringLiteral(", "))));
+        return 1;
+    }
+    window.centre();
+    window.show();
+    if (shown) shown(window);
+    return QApplication::exec();
+}
+
+}  // namespace furnace
