@@ -6,6 +6,7 @@
 
 #include "app/pictures.h"
 #include "flow/form1.h"
+#include "ui/form1.h"
 
 namespace furnace {
 

@@ -7,6 +7,7 @@
 #include "app/pictures.h"
 #include "flow/form1.h"
 #include "model/roll.h"
+#include "ui/form1.h"
 
 namespace furnace {
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/form1.h"
+
+namespace furnace {
+
+inline constexpr std::string_view kAutoDone = "【系统】自动完成";
+inline constexpr std::string_view kAutoCancelled = "【系统】自动取消";
+
+// 自动加工: locks the window and lets the timer process up to level 10, or
+// 15 when the piece is at 10 already.
+void zdjg_Click(Form1& f);
+// One attempt through the processing button, and the end test.
+void zidong_Timer(Form1& f);
+// 取消: stops the run and unlocks the window; the attempts made stay made.
+void zdqx_Click(Form1& f);
+
+}  // namespace furnace

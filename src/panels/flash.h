@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "ui/window.h"
+
+namespace furnace {
+
+// Both furnaces flash the same eight frames tx(1..8) between the empty ends
+// tx(0) and tx(9); each keeps its own frame counter and timer.
+inline constexpr int kFlashEnd = 10;
+
+// Starts (or restarts) a flash: frame 1 comes with the first tick.
+void startFlash(Window& w, int& frame, std::string_view timer);
+// Replaces the previous frame by the next one and advances the counter.
+void stepFlash(Window& w, int& frame);
+// After the last frame: the empty end is hidden and the timer stops.
+void endFlash(Window& w, std::string_view timer);
+
+}  // namespace furnace
