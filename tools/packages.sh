@@ -13,6 +13,7 @@ FURNACE_TEST_PACKAGES=(
     "${FURNACE_BUILD_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
+    dpkg-dev desktop-file-utils
 )
 
 # Installs whichever of the named packages are missing. Needs root, or sudo.

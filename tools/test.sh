@@ -18,6 +18,18 @@ cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_WERR
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
+echo "== install and package"
+rm -rf build/ci/stage
+DESTDIR="$PWD/build/ci/stage" cmake --install build/ci --prefix /usr >/dev/null
+for f in usr/bin/furnace-sim usr/share/applications/furnace-sim.desktop \
+    usr/share/icons/hicolor/64x64/apps/furnace-sim.png; do
+    [ -f "build/ci/stage/$f" ] || { echo "not installed: $f" >&2; exit 1; }
+done
+desktop-file-validate build/ci/stage/usr/share/applications/furnace-sim.desktop
+(cd build/ci && cpack -G DEB >/dev/null)
+dpkg-deb --contents build/ci/furnace-sim_*.deb | grep -q './usr/bin/furnace-sim$'
+echo "installed files and the Debian package are complete"
+
 echo "== build and test under the sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURNACE_WERROR=ON \
     -DFURNACE_SANITIZE=ON -DFURNACE_BUILD_BENCH=OFF >/dev/null
