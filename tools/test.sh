@@ -27,7 +27,7 @@ for f in usr/bin/furnace-sim usr/share/applications/furnace-sim.desktop \
 done
 desktop-file-validate build/ci/stage/usr/share/applications/furnace-sim.desktop
 (cd build/ci && cpack -G DEB >/dev/null)
-dpkg-deb --contents build/ci/furnace-sim_*.deb | grep -q './usr/bin/furnace-sim$'
+dpkg-deb --contents build/ci/furnace-sim_*.deb | grep './usr/bin/furnace-sim$' >/dev/null
 echo "installed files and the Debian package are complete"
 
 echo "== build and test under the sanitizers"
