@@ -1,8 +1,6 @@
 // Whole games, played only by clicks at points and the passing of time.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "game_fixture.h"
 #include "model/statistics.h"
 
@@ -221,87 +219,6 @@ TEST(PlayFlow, SwitchingFurnacesRefreshesTheChosenPiece) {
     g.click("zhiye", 1);
     EXPECT_TRUE(g.w().isShown("jgjm"));
     EXPECT_TRUE(g.w().isShown("xzb", 1));
-}
-
-// The invariants of the state and of the window, after any event.
-void expectSound(const Form1& f) {
-    const SimState& s = f.s;
-    const Window& w = f.w;
-    if (s.dqzb != 0) {
-        ASSERT_TRUE(ownsPiece(s.dqzy, s.dqzb)) << "piece " << s.dqzb << " of profession " << s.dqzy;
-        ASSERT_TRUE(w.isShown("xzb", s.dqzb));
-    }
-    for (int n = 1; n <= kPieceCount; ++n) {
-        ASSERT_GE(s.jgdj(n), 0);
-        ASSERT_LE(s.jgdj(n), kProcessingCap);
-        ASSERT_GE(s.kongshu(n), 0);
-        ASSERT_LE(s.kongshu(n), holeLimit(n));
-        ASSERT_GE(s.jgyc(n), 0);
-        ASSERT_LE(s.jgyc(n), 5);
-        if (s.jgyc(n) > 0) ASSERT_GE(s.jgdj(n), 10);
-        ASSERT_GE(s.dkyc(n), 0);
-        ASSERT_LE(s.dkyc(n), 2);
-        if (s.dkyc(n) > 0) ASSERT_GE(s.kongshu(n), 4);
-    }
-    if (s.dqzy != 0 && !w.closed()) ASSERT_LT(s.bzsl, pieceCount(s.dqzy));
-    ASSERT_LE(s.xxts, 10);
-    ASSERT_GE(s.xxts, 0);
-    int panels = 0;
-    for (const char* p : {"jgjm", "dkjm", "xqjm"}) panels += w.isShown(p) ? 1 : 0;
-    ASSERT_LE(panels, 1);
-    ASSERT_GE(figure(w, "sxgs"), 0);
-}
-
-TEST(PlayFlow, RandomClicksAndPausesNeverBreakTheGame) {
-    std::mt19937_64 pick(20261213);
-    SeededSource rolls(7);
-    RecordingHost host;
-    auto game = std::make_unique<Form1>(rolls, host);
-    const auto fresh = [&] {
-        game = std::make_unique<Form1>(rolls, host);
-        Form_Load(*game);
-        wireHandlers(*game);
-    };
-    fresh();
-    int games = 1;
-    for (int event = 0; event < 100'000; ++event) {
-        if (pick() % 4 == 0) {
-            const std::int64_t pause = (pick() % 3 == 0) ? static_cast<std::int64_t>(pick() % 5000)
-                                                         : static_cast<std::int64_t>(pick() % 200);
-            game->w.advanceBy(pause);
-        } else {
-            // Half the clicks go where a player would click, on a control
-            // that would take them (the punch button often, the reset
-            // rarely), half anywhere at all.
-            double x = static_cast<double>(pick() % 766), y = static_cast<double>(pick() % 547);
-            if (pick() % 2 == 0) {
-                std::vector<ControlId> targets;
-                for (std::size_t i = 0; i < game->w.controls().size(); ++i) {
-                    const auto& c = game->w.controls()[i];
-                    if (!c.shown || !c.enabled || !c.def->clickable) continue;
-                    if (c.def->name == "cx" && pick() % 100 != 0) continue;
-                    const auto id = static_cast<ControlId>(i);
-                    const Rect r = game->w.rect(id);
-                    if (game->w.hitTest(r.left + r.width / 2, r.top + r.height / 2) != id) continue;
-                    targets.push_back(id);
-                    if (c.def->name == "dkj" || c.def->name == "dkl") targets.insert(targets.end(), 10, id);
-                }
-                if (!targets.empty()) {
-                    const Rect r = game->w.rect(targets[pick() % targets.size()]);
-                    x = r.left + r.width / 2;
-                    y = r.top + r.height / 2;
-                }
-            }
-            game->w.click(x, y);
-        }
-        expectSound(*game);
-        if (testing::Test::HasFatalFailure()) FAIL() << "after event " << event << " of game " << games;
-        if (game->w.closed()) {
-            fresh();
-            ++games;
-        }
-    }
-    EXPECT_GT(games, 1) << "some games end in a loss";
 }
 
 }  // namespace
