@@ -41,11 +41,18 @@ std::uint64_t Xoshiro256::next() {
 
 float toUnitFloat(std::uint64_t bits) { return static_cast<float>(bits >> 40) * 0x1.0p-24F; }
 
+namespace {
+std::uint64_t highResolutionNow() {
+    return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+ClockSource::ClockSource() : clock_(highResolutionNow) {}
+
 float ClockSource::draw() {
-    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     // Both halves go through SplitMix64 before they meet, so neighbouring
     // clock readings and neighbouring counters give unrelated seeds.
-    std::uint64_t clockState = static_cast<std::uint64_t>(now);
+    std::uint64_t clockState = clock_();
     std::uint64_t counterState = ++counter_;
     const std::uint64_t seed = splitmix64(clockState) ^ rotl(splitmix64(counterState), 32);
     Xoshiro256 gen(seed);

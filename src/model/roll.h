@@ -40,9 +40,15 @@ float toUnitFloat(std::uint64_t bits);
 // same clock value still differ.
 class ClockSource final : public RandomSource {
 public:
+    using Clock = std::uint64_t (*)();
+    ClockSource();
+    // Reads another clock instead; tests freeze it to take bursts of draws
+    // at one reading.
+    explicit ClockSource(Clock clock) : clock_(clock) {}
     float draw() override;
 
 private:
+    Clock clock_;
     std::uint64_t counter_ = 0;
 };
 
