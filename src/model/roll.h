@@ -26,7 +26,7 @@ public:
     std::uint64_t next();
 
 private:
-    std::uint64_t s_[4];
+    std::uint64_t s_[4]{};
 };
 
 std::uint64_t splitmix64(std::uint64_t& state);

@@ -74,7 +74,7 @@ ClickResult Window::click(double x, double y) {
     return result;
 }
 
-void Window::onClick(std::string_view name, ClickHandler handler) {
+void Window::onClick(std::string_view name, const ClickHandler& handler) {
     const auto it = byName_.find(name);
     if (it == byName_.end()) unknown("control", name, -1);
     for (const ControlId row : it->second) {

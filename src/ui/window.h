@@ -78,7 +78,7 @@ public:
     // operation; nothing beneath it sees the click.
     std::optional<ControlId> hitTest(double x, double y) const;
     ClickResult click(double x, double y);
-    void onClick(std::string_view name, ClickHandler handler);
+    void onClick(std::string_view name, const ClickHandler& handler);
 
     // Timers on a virtual clock in milliseconds.
     void setTimer(std::string_view name, bool on);
