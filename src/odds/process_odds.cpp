@@ -1,0 +1,229 @@
+#include "odds/process_odds.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <utility>
+
+#include "model/hidden.h"
+#include "odds/linear.h"
+
+namespace furnace::odds {
+namespace {
+
+double successChance(int threshold) { return std::clamp(threshold, 0, 100) / 100.0; }
+
+double hiddenChance() { return static_cast<double>(kProcessingHiddenChance) / 100.0; }
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+ProcessChain::ProcessChain(ProcessState start, int target) : target_(target) {
+    if (target < 0 || target > kProcessingCap || start.level < 0 || start.level > kProcessingCap) std::abort();
+    if (start.level >= target) return;
+
+    std::map<std::pair<int, int>, int> index;
+    const auto find = [&](ProcessState s) {
+        if (s.level >= target_) return kTarget;
+        const auto [it, added] = index.try_emplace({s.level, s.streak}, size());
+        if (added) states_.push_back(s);
+        return it->second;
+    };
+    start_ = find(start);
+    // Breadth-first: states_ grows while it is walked.
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const ProcessState s = states_[i];
+        const double p = successChance(jgcgl(s.level) + s.streak);
+        int failed = s.level;
+        jgshibai(failed);
+        // Outcomes that cannot happen lead nowhere new; keep them out so the
+        // state set stays the reachable one.
+        const int up = p > 0 ? find({jgNext(s.level), nextStreak(s.streak, true)}) : kTarget;
+        const int down = p < 1 ? find({failed, nextStreak(s.streak, false)}) : kTarget;
+        success_.push_back(p);
+        onSuccess_.push_back(up);
+        onFailure_.push_back(down);
+    }
+}
+
+ProcessMeans processMeans(const ProcessChain& chain) {
+    const int n = chain.size();
+    if (chain.start() == ProcessChain::kTarget) return {};
+    const auto un = at(n);
+    std::vector<double> a(un * un, 0.0);
+    std::vector<double> b(un * 3, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const auto row = at(i) * un;
+        a[row + at(i)] += 1.0;
+        const double p = chain.success(i);
+        if (p > 0 && chain.onSuccess(i) != ProcessChain::kTarget) a[row + at(chain.onSuccess(i))] -= p;
+        if (p < 1) a[row + at(chain.onFailure(i))] -= 1.0 - p;
+        const int level = chain.state(i).level;
+        b[at(i) * 3 + 0] = 1.0;
+        b[at(i) * 3 + 1] = jgGold(level);
+        b[at(i) * 3 + 2] = jgStones(level);
+    }
+    const auto x = solveLinear(std::move(a), std::move(b), un, 3);
+    const auto s = at(chain.start()) * 3;
+    return {x[s], x[s + 1], x[s + 2]};
+}
+
+Distribution attemptsDistribution(const ProcessChain& chain) {
+    Distribution d;
+    if (chain.start() == ProcessChain::kTarget) {
+        d.pmf = {1.0};
+        return d;
+    }
+    // Flat arrays with the target as one extra slot keep the step a tight loop.
+    const int n = chain.size();
+    const auto sink = at(n);
+    std::vector<std::size_t> up(at(n)), down(at(n));
+    std::vector<double> p(at(n)), q(at(n));
+    for (int i = 0; i < n; ++i) {
+        up[at(i)] = chain.onSuccess(i) == ProcessChain::kTarget ? sink : at(chain.onSuccess(i));
+        down[at(i)] = chain.onFailure(i) == ProcessChain::kTarget ? sink : at(chain.onFailure(i));
+        p[at(i)] = chain.success(i);
+        q[at(i)] = 1.0 - p[at(i)];
+    }
+    std::vector<double> mass(at(n) + 1, 0.0), next(at(n) + 1, 0.0);
+    mass[at(chain.start())] = 1.0;
+    d.pmf.push_back(0.0);
+    // Summing the mass in flight costs about as much as a step; checking
+    // every few steps only lengthens the tail by entries below the tolerance.
+    constexpr int kCheckEvery = 16;
+    for (int step = 1;; ++step) {
+        std::fill(next.begin(), next.end(), 0.0);
+        for (std::size_t i = 0; i < sink; ++i) {
+            const double m = mass[i];
+            next[up[i]] += m * p[i];
+            next[down[i]] += m * q[i];
+        }
+        d.pmf.push_back(next[sink]);
+        next[sink] = 0.0;
+        std::swap(mass, next);
+        if (step % kCheckEvery == 0 && std::accumulate(mass.begin(), mass.end(), 0.0) < kTailTolerance) break;
+    }
+    return d;
+}
+
+Distribution goldDistribution(const ProcessChain& chain) {
+    Distribution d;
+    int unit = 0;
+    for (int level = 0; level <= kProcessingCap; ++level) unit = std::gcd(unit, jgGold(level));
+    d.unit = unit;
+    if (chain.start() == ProcessChain::kTarget) {
+        d.pmf = {1.0};
+        return d;
+    }
+    const int n = chain.size();
+    std::vector<std::size_t> cost(at(n));
+    std::size_t widest = 0;
+    for (int i = 0; i < n; ++i) {
+        cost[at(i)] = at(jgGold(chain.state(i).level) / unit);
+        widest = std::max(widest, cost[at(i)]);
+    }
+    // Every attempt costs at least one unit, so mass can be settled in order
+    // of gold spent: a ring of slots, one per gold value still ahead.
+    const std::size_t slots = widest + 1;
+    std::vector<std::vector<double>> ring(slots, std::vector<double>(at(n), 0.0));
+    ring[0][at(chain.start())] = 1.0;
+    for (std::size_t g = 0;; ++g) {
+        auto& here = ring[g % slots];
+        for (std::size_t i = 0; i < at(n); ++i) {
+            const double m = here[i];
+            if (m == 0.0) continue;
+            here[i] = 0.0;
+            const std::size_t spent = g + cost[i];
+            const double p = chain.success(static_cast<int>(i));
+            const int up = chain.onSuccess(static_cast<int>(i));
+            if (p > 0) {
+                if (up == ProcessChain::kTarget) {
+                    if (d.pmf.size() <= spent) d.pmf.resize(spent + 1, 0.0);
+                    d.pmf[spent] += m * p;
+                } else {
+                    ring[spent % slots][at(up)] += m * p;
+                }
+            }
+            if (p < 1) ring[spent % slots][at(chain.onFailure(static_cast<int>(i)))] += m * (1.0 - p);
+        }
+        if (g % slots == 0) {
+            double left = 0;
+            for (const auto& slot : ring) left = std::accumulate(slot.begin(), slot.end(), left);
+            if (left < kTailTolerance) break;
+        }
+    }
+    return d;
+}
+
+std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChain& chain, int startGrade) {
+    std::array<double, kMaxProcessingGrade + 1> out{};
+    out[0] = 1.0;
+    const double h = hiddenChance();
+    for (int g = 1; g <= kMaxProcessingGrade; ++g) {
+        if (startGrade >= g) {
+            out[at(g)] = 1.0;
+            continue;
+        }
+        if (chain.start() == ProcessChain::kTarget) continue;
+        // Unknowns x(i, k): the chance of reaching grade g from state i with
+        // grade k < g. Reaching g absorbs with value 1, the target with 0.
+        const int n = chain.size();
+        const std::size_t size = at(n) * at(g);
+        std::vector<double> a(size * size, 0.0), b(size, 0.0);
+        const auto var = [&](int i, int k) { return at(i) * at(g) + at(k); };
+        for (int i = 0; i < n; ++i) {
+            const int level = chain.state(i).level;
+            const double p = chain.success(i);
+            int failed = level;
+            jgshibai(failed);
+            for (int k = 0; k < g; ++k) {
+                const std::size_t row = var(i, k);
+                a[row * size + row] += 1.0;
+                // Adds weight w of landing in state j with grade k2.
+                const auto land = [&](double w, int j, int k2) {
+                    if (w == 0.0) return;
+                    if (k2 >= g) {
+                        b[row] += w;
+                    } else if (j != ProcessChain::kTarget) {
+                        a[row * size + var(j, k2)] -= w;
+                    }
+                };
+                if (p > 0) {
+                    const int up = chain.onSuccess(i);
+                    if (jgNext(level) >= kHiddenGradeFrom) {
+                        land(p * h, up, std::min(k + 1, kMaxProcessingGrade));
+                        land(p * (1.0 - h), up, k);
+                    } else {
+                        land(p, up, k);
+                    }
+                }
+                if (p < 1) {
+                    const int down = chain.onFailure(i);
+                    if (failed >= kHiddenGradeFrom) {
+                        land((1.0 - p) * h, down, 1);
+                        land((1.0 - p) * (1.0 - h), down, 0);
+                    } else {
+                        land(1.0 - p, down, k);
+                    }
+                }
+            }
+        }
+        const auto x = solveLinear(std::move(a), std::move(b), size, 1);
+        out[at(g)] = x[var(chain.start(), std::min(startGrade, g - 1))];
+    }
+    return out;
+}
+
+ProcessOdds processOdds(ProcessState start, int target) {
+    const ProcessChain chain(start, target);
+    return {processMeans(chain), attemptsDistribution(chain), goldDistribution(chain), hiddenGradeChances(chain)};
+}
+
+Luck luckOf(const Distribution& d, std::int64_t spent) {
+    const double atMost = std::min(1.0, d.cdf(spent));
+    return {atMost, std::max(0.0, 1.0 - atMost)};
+}
+
+}  // namespace furnace::odds
