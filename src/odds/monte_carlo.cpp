@@ -140,7 +140,8 @@ ProcessRun FastProcessRunner::run(Xoshiro256& gen) const {
         const bool success = t >= 100 || (t >= 0 && k <= passUpTo_[static_cast<std::size_t>(t)]);
         if (success) {
             level = up_[at];
-            if (level >= kHiddenGradeFrom && drawOf(gen) < hiddenBelow_) grade = std::min(grade + 1, kMaxProcessingGrade);
+            if (level >= kHiddenGradeFrom && drawOf(gen) < hiddenBelow_)
+                grade = std::min(grade + 1, kMaxProcessingGrade);
         } else {
             level = down_[at];
             if (level >= kHiddenGradeFrom) grade = drawOf(gen) < hiddenBelow_ ? 1 : 0;
@@ -151,8 +152,8 @@ ProcessRun FastProcessRunner::run(Xoshiro256& gen) const {
     return r;
 }
 
-ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, int threads, std::uint64_t seed,
-                            bool keepRuns) {
+ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, int threads,
+                            std::uint64_t seed, bool keepRuns) {
     const FastProcessRunner runner(start, target);
     struct Part {
         Moments attempts, gold, stones;
@@ -234,7 +235,8 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
             s.dkyc(x) = 0;
         }
     }
-    r.cost = estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs, static_cast<double>(boostWeight(s)));
+    r.cost = estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs,
+                           static_cast<double>(boostWeight(s)));
     r.firstFull = first;
     if (first) r.firstPieceCost = r.cost;
     return r;
@@ -259,7 +261,8 @@ PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t
             part.pieces.add(static_cast<double>(r.pieces));
             part.cost.add(r.cost);
             part.attempts.add(static_cast<double>(r.attempts));
-            for (int h = 1; h <= limit; ++h) part.destroyed[static_cast<std::size_t>(h - 1)].add(r.destroyedAtHole == h);
+            for (int h = 1; h <= limit; ++h)
+                part.destroyed[static_cast<std::size_t>(h - 1)].add(r.destroyedAtHole == h);
         }
     });
     Part all;

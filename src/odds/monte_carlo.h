@@ -62,8 +62,8 @@ struct ProcessSample {
 
 // Splits `runs` over `threads` threads, each with its own generator seeded
 // from `seed` and its index, so the same arguments give the same result.
-ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, int threads, std::uint64_t seed,
-                            bool keepRuns = false);
+ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, int threads,
+                            std::uint64_t seed, bool keepRuns = false);
 
 struct PunchRun {
     std::int64_t attempts = 0;

@@ -21,7 +21,8 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 ProcessChain::ProcessChain(ProcessState start, int target) : target_(target) {
-    if (target < 0 || target > kProcessingCap || start.level < 0 || start.level > kProcessingCap) std::abort();
+    if (target < 0 || target > kProcessingCap || start.level < 0 || start.level > kProcessingCap)
+        std::abort();
     if (start.level >= target) return;
 
     std::map<std::pair<int, int>, int> index;
@@ -218,7 +219,8 @@ std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChai
 
 ProcessOdds processOdds(ProcessState start, int target) {
     const ProcessChain chain(start, target);
-    return {processMeans(chain), attemptsDistribution(chain), goldDistribution(chain), hiddenGradeChances(chain)};
+    return {processMeans(chain), attemptsDistribution(chain), goldDistribution(chain),
+            hiddenGradeChances(chain)};
 }
 
 Luck luckOf(const Distribution& d, std::int64_t spent) {

@@ -56,7 +56,8 @@ PunchOdds onePiece(Family f, int holes, const BoostPlan& plan) {
     }
     o.full = reach;
     double w = 0;
-    for (int t = 1; t <= kTierCount; ++t) w += static_cast<double>(tierWeight(t)) * o.material[static_cast<std::size_t>(t)];
+    for (int t = 1; t <= kTierCount; ++t)
+        w += static_cast<double>(tierWeight(t)) * o.material[static_cast<std::size_t>(t)];
     o.cost = estimatedCost(w, o.gold, 0, static_cast<double>(kBoostWeight) * o.boosts);
     return o;
 }

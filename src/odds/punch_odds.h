@@ -27,7 +27,7 @@ HoleOdds holeOdds(Family f, int hole, std::int64_t boosts);
 
 // One piece punched from `holes` holes until it is full or destroyed.
 struct PunchOdds {
-    double full = 0;                 // P(reaching the hole limit)
+    double full = 0;                  // P(reaching the hole limit)
     std::vector<double> destroyedAt;  // entry k: P(destroyed while punching hole k + 1)
     double attempts = 0;
     double boosts = 0;
