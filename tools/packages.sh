@@ -5,6 +5,7 @@
 FURNACE_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
+    libcli11-dev
     fonts-arphic-uming fonts-arphic-ukai
 )
 
@@ -13,6 +14,7 @@ FURNACE_TEST_PACKAGES=(
     "${FURNACE_BUILD_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
+    chromium
 )
 
 # Installs whichever of the named packages are missing. Needs root, or sudo.

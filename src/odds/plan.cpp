@@ -64,7 +64,7 @@ PlanFigures planFigures(Family f, const BoostPlan& plan) {
     return {o.costPerCompleted, 1.0 - o.full};
 }
 
-BoostPlan bestPlanWithin(Family f, double lossCap, const BoostPlan& most) {
+std::optional<BoostPlan> bestPlanWithin(Family f, double lossCap, const BoostPlan& most) {
     const int limit = familyHoleLimit(f);
     // With replacement, the cost per completed piece over holes 1..k is
     // C_k = (C_(k-1) + c_k / e_k) / s_k, where c_k / e_k is the expected
@@ -97,7 +97,7 @@ BoostPlan bestPlanWithin(Family f, double lossCap, const BoostPlan& most) {
                 best = p.cost;
             }
         }
-        if (front.empty()) std::abort();  // the cap excludes every plan in range
+        if (front.empty()) return std::nullopt;
         layers.push_back(std::move(front));
     }
     const auto& last = layers.back();
@@ -114,13 +114,14 @@ BoostPlan bestPlanWithin(Family f, double lossCap, const BoostPlan& most) {
     return plan;
 }
 
-Plan cheapestPlan(Family f) { return describe(f, bestPlanWithin(f, 1.0, safePlan(f))); }
+// The safe plan loses nothing, so every cap admits at least that one.
+Plan cheapestPlan(Family f) { return describe(f, *bestPlanWithin(f, 1.0, safePlan(f))); }
 
 Plan safestPlan(Family f) { return describe(f, safePlan(f)); }
 
 Plan cappedPlan(Family f, double lossCap) {
     if (!(lossCap >= 0.0 && lossCap <= 1.0)) std::abort();
-    return describe(f, bestPlanWithin(f, lossCap, safePlan(f)));
+    return describe(f, *bestPlanWithin(f, lossCap, safePlan(f)));
 }
 
 }  // namespace furnace::odds

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/catalogue.h"
@@ -36,7 +37,8 @@ struct Plan {
 // losing a piece is at most `lossCap`, trying on each hole every count from
 // 0 to `most` for that hole. Exact over that range: a dynamic programme over
 // the holes that keeps every plan not beaten in both cost and loss.
-BoostPlan bestPlanWithin(Family f, double lossCap, const BoostPlan& most);
+// Nothing when no plan in the range meets the cap.
+std::optional<BoostPlan> bestPlanWithin(Family f, double lossCap, const BoostPlan& most);
 
 // Past the safe count an extra item costs more than the attempts it saves
 // and cannot lower the loss, so the searches below stop there.

@@ -14,6 +14,14 @@ namespace {
 
 double successChance(int threshold) { return std::clamp(threshold, 0, 100) / 100.0; }
 
+// The stepping stops a little inside the promise, so that rounding in the
+// sums cannot push the missing mass past it.
+constexpr double kCutOff = kTailTolerance / 10;
+
+void dropTrailingZeros(std::vector<double>& pmf) {
+    while (pmf.size() > 1 && pmf.back() == 0.0) pmf.pop_back();
+}
+
 double hiddenChance() { return static_cast<double>(kProcessingHiddenChance) / 100.0; }
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -104,8 +112,9 @@ Distribution attemptsDistribution(const ProcessChain& chain) {
         d.pmf.push_back(next[sink]);
         next[sink] = 0.0;
         std::swap(mass, next);
-        if (step % kCheckEvery == 0 && std::accumulate(mass.begin(), mass.end(), 0.0) < kTailTolerance) break;
+        if (step % kCheckEvery == 0 && std::accumulate(mass.begin(), mass.end(), 0.0) < kCutOff) break;
     }
+    dropTrailingZeros(d.pmf);
     return d;
 }
 
@@ -152,9 +161,10 @@ Distribution goldDistribution(const ProcessChain& chain) {
         if (g % slots == 0) {
             double left = 0;
             for (const auto& slot : ring) left = std::accumulate(slot.begin(), slot.end(), left);
-            if (left < kTailTolerance) break;
+            if (left < kCutOff) break;
         }
     }
+    dropTrailingZeros(d.pmf);
     return d;
 }
 

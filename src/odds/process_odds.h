@@ -9,7 +9,7 @@
 
 namespace furnace::odds {
 
-// Mass left in flight when a distribution is cut off.
+// At most this much mass is missing from a distribution's entries.
 inline constexpr double kTailTolerance = 1e-12;
 
 struct ProcessState {
