@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <thread>
+#include <utility>
 
 #include "model/hidden.h"
 #include "model/punching.h"
@@ -106,50 +108,67 @@ ProcessRun processRunWithModel(ProcessState start, int target, RandomSource& rng
     return r;
 }
 
-FastProcessRunner::FastProcessRunner(ProcessState start, int target) : start_(start), target_(target) {
-    if (target < 0 || target > kProcessingCap) std::abort();
-    for (int level = 0; level <= kProcessingCap; ++level) {
-        const auto i = static_cast<std::size_t>(level);
-        rate_[i] = jgcgl(level);
-        up_[i] = jgNext(level);
-        int failed = level;
-        jgshibai(failed);
-        down_[i] = failed;
-        gold_[i] = jgGold(level);
-        stones_[i] = jgStones(level);
-    }
-    for (int t = 0; t < 100; ++t) {
-        passUpTo_[static_cast<std::size_t>(t)] =
-            countPrefix([t](std::uint32_t k) { return rollOf(k) <= static_cast<float>(t); }) - 1;
-    }
+FastProcessRunner::FastProcessRunner(ProcessState start, int target) {
+    if (target < 0 || target > kProcessingCap || start.level < 0 || start.level > kProcessingCap)
+        std::abort();
     hiddenBelow_ = countPrefix([](std::uint32_t k) { return rollOf(k) < kProcessingHiddenChance; });
+    if (start.level >= target) return;
+
+    std::map<std::pair<int, int>, int> index;
+    std::vector<ProcessState> states;
+    const auto find = [&](ProcessState s) {
+        if (s.level >= target) return -1;
+        const auto [it, added] = index.try_emplace({s.level, s.streak}, static_cast<int>(states.size()));
+        if (added) states.push_back(s);
+        return it->second;
+    };
+    find(start);
+    // Unlike the exact chain, a threshold of 0 keeps its success edge: the
+    // roll can be exactly 0.
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const ProcessState s = states[i];
+        const int t = jgcgl(s.level) + s.streak;
+        const std::uint32_t pass =
+            t < 0 ? 0 : countPrefix([t](std::uint32_t k) { return rollOf(k) <= static_cast<float>(t); });
+        int failed = s.level;
+        jgshibai(failed);
+        const int next = jgNext(s.level);
+        Node node{};
+        node.pass = pass;
+        node.up = pass > 0 ? find({next, nextStreak(s.streak, true)}) : -1;
+        node.down = pass < kDraws ? find({failed, nextStreak(s.streak, false)}) : -1;
+        node.gold = jgGold(s.level);
+        node.stones = jgStones(s.level);
+        node.upRollsHidden = next >= kHiddenGradeFrom;
+        node.downRollsHidden = failed >= kHiddenGradeFrom;
+        nodes_.push_back(node);
+    }
 }
 
 ProcessRun FastProcessRunner::run(Xoshiro256& gen) const {
-    int level = start_.level;
-    int streak = start_.streak;
-    int grade = 0;
     ProcessRun r;
-    while (level < target_) {
-        const auto at = static_cast<std::size_t>(level);
+    if (nodes_.empty()) return r;
+    int grade = 0;
+    const Node* node = nodes_.data();
+    for (;;) {
         ++r.attempts;
-        r.gold += gold_[at];
-        r.stones += stones_[at];
-        const int t = rate_[at] + streak;
-        const std::uint32_t k = drawOf(gen);
-        const bool success = t >= 100 || (t >= 0 && k <= passUpTo_[static_cast<std::size_t>(t)]);
-        if (success) {
-            level = up_[at];
-            if (level >= kHiddenGradeFrom && drawOf(gen) < hiddenBelow_)
+        r.gold += node->gold;
+        r.stones += node->stones;
+        if (drawOf(gen) < node->pass) {
+            if (node->upRollsHidden && drawOf(gen) < hiddenBelow_) {
                 grade = std::min(grade + 1, kMaxProcessingGrade);
+                r.topGrade = std::max(r.topGrade, grade);
+            }
+            if (node->up < 0) return r;
+            node = &nodes_[static_cast<std::size_t>(node->up)];
         } else {
-            level = down_[at];
-            if (level >= kHiddenGradeFrom) grade = drawOf(gen) < hiddenBelow_ ? 1 : 0;
+            if (node->downRollsHidden) {
+                grade = drawOf(gen) < hiddenBelow_ ? 1 : 0;
+                r.topGrade = std::max(r.topGrade, grade);
+            }
+            node = &nodes_[static_cast<std::size_t>(node->down)];
         }
-        r.topGrade = std::max(r.topGrade, grade);
-        streak = nextStreak(streak, success);
     }
-    return r;
 }
 
 ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, int threads,

@@ -24,26 +24,30 @@ struct ProcessRun {
 // One run through the model's own attempt, on a piece at the start state.
 ProcessRun processRunWithModel(ProcessState start, int target, RandomSource& rng);
 
-// The same run without the state and the virtual draw: the model's tables
-// and rules read once into flat arrays, and each roll decided by comparing
-// the generator's 24 bits with the largest draw that passes, found through
-// the model's own roll. Fed the same generator, it takes the same draws in
-// the same order as processRunWithModel and gives the same runs.
+// The same run without the state and the virtual draw. The states
+// reachable from the start are laid out once as a table built from the
+// model's rules, and each roll is decided by comparing the generator's top
+// 24 bits with the number of draws that pass, counted through the model's
+// own roll. Fed the same generator it takes the same draws in the same
+// order as processRunWithModel, and gives the same runs.
 class FastProcessRunner {
 public:
     FastProcessRunner(ProcessState start, int target);
     ProcessRun run(Xoshiro256& gen) const;
+    std::size_t states() const { return nodes_.size(); }
 
 private:
-    ProcessState start_;
-    int target_;
-    std::array<int, kProcessingCap + 1> rate_{};
-    std::array<int, kProcessingCap + 1> up_{};
-    std::array<int, kProcessingCap + 1> down_{};
-    std::array<int, kProcessingCap + 1> gold_{};
-    std::array<int, kProcessingCap + 1> stones_{};
-    std::array<std::uint32_t, 100> passUpTo_{};  // largest 24-bit draw whose roll is <= t
-    std::uint32_t hiddenBelow_ = 0;              // draws below this raise the grade
+    struct Node {
+        std::uint32_t pass;  // draws below this succeed
+        int up;              // next node on success, -1 at the target
+        int down;            // next node on failure
+        int gold;
+        int stones;
+        bool upRollsHidden;
+        bool downRollsHidden;
+    };
+    std::vector<Node> nodes_;
+    std::uint32_t hiddenBelow_ = 0;  // draws below this raise the grade
 };
 
 // A mean with its standard error.
