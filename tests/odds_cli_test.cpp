@@ -48,6 +48,7 @@ TEST(OddsCli, ProcessReportsMeansAndPercentiles) {
     const Json j = runJson("process --from 0 --to 1");
     expectSpread(j["attempts"]);
     expectSpread(j["gold"]);
+    expectSpread(j["stones"]);
     EXPECT_EQ(j["attempts"]["mean"].number, 1.0);
     EXPECT_EQ(j["attempts"]["p99"].number, 1.0);
     EXPECT_EQ(j["gold"]["p50"].number, 40.0);

@@ -21,6 +21,7 @@ TEST(ProcessOdds, FirstLevelIsOneCertainAttemptOfFortyGold) {
     ASSERT_EQ(o.attempts.pmf.size(), 2u);
     EXPECT_EQ(o.attempts.pmf[1], 1.0);
     EXPECT_EQ(o.gold.percentile(0.5), 40);
+    EXPECT_EQ(o.stones.percentile(1.0), 0);
     EXPECT_EQ(o.gold.percentile(1.0), 40);
     EXPECT_DOUBLE_EQ(o.gold.cdf(39), 0.0);
     EXPECT_DOUBLE_EQ(o.gold.cdf(40), 1.0);
@@ -107,9 +108,13 @@ TEST_P(ProcessJourneys, DistributionsSumToOneAndAgreeWithTheLinearSystem) {
     const ProcessMeans m = processMeans(chain);
     const Distribution attempts = attemptsDistribution(chain);
     const Distribution gold = goldDistribution(chain);
+    const Distribution stones = stonesDistribution(chain);
     EXPECT_NEAR(attempts.total(), 1.0, 1e-12);
     EXPECT_NEAR(gold.total(), 1.0, 1e-12);
+    EXPECT_NEAR(stones.total(), 1.0, 1e-12);
     EXPECT_EQ(gold.unit, 10);
+    EXPECT_EQ(stones.unit, 1);
+    EXPECT_NEAR(stones.mean(), m.stones, 1e-6 * m.stones);
     // The cut tail holds under 1e-12 of the mass, at most a few thousand
     // times the mean away.
     EXPECT_NEAR(attempts.mean(), m.attempts, 1e-6 * m.attempts);

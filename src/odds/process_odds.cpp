@@ -118,10 +118,17 @@ Distribution attemptsDistribution(const ProcessChain& chain) {
     return d;
 }
 
-Distribution goldDistribution(const ProcessChain& chain) {
+namespace {
+
+// The distribution of a per-attempt cost summed over the way, settled in
+// order of the amount spent: a ring of slots, one per amount still ahead.
+// Attempts that cost nothing (万年玄石 below level 3) move mass within a
+// slot; they only climb levels 0 to 2 or lengthen a failure run there, so
+// the slot empties after a few passes.
+Distribution spendDistribution(const ProcessChain& chain, int (*costOf)(int level)) {
     Distribution d;
     int unit = 0;
-    for (int level = 0; level <= kProcessingCap; ++level) unit = std::gcd(unit, jgGold(level));
+    for (int level = 0; level <= kProcessingCap; ++level) unit = std::gcd(unit, costOf(level));
     d.unit = unit;
     if (chain.start() == ProcessChain::kTarget) {
         d.pmf = {1.0};
@@ -131,32 +138,34 @@ Distribution goldDistribution(const ProcessChain& chain) {
     std::vector<std::size_t> cost(at(n));
     std::size_t widest = 0;
     for (int i = 0; i < n; ++i) {
-        cost[at(i)] = at(jgGold(chain.state(i).level) / unit);
+        cost[at(i)] = at(costOf(chain.state(i).level) / unit);
         widest = std::max(widest, cost[at(i)]);
     }
-    // Every attempt costs at least one unit, so mass can be settled in order
-    // of gold spent: a ring of slots, one per gold value still ahead.
     const std::size_t slots = widest + 1;
     std::vector<std::vector<double>> ring(slots, std::vector<double>(at(n), 0.0));
     ring[0][at(chain.start())] = 1.0;
     for (std::size_t g = 0;; ++g) {
         auto& here = ring[g % slots];
-        for (std::size_t i = 0; i < at(n); ++i) {
-            const double m = here[i];
-            if (m == 0.0) continue;
-            here[i] = 0.0;
-            const std::size_t spent = g + cost[i];
-            const double p = chain.success(static_cast<int>(i));
-            const int up = chain.onSuccess(static_cast<int>(i));
-            if (p > 0) {
-                if (up == ProcessChain::kTarget) {
-                    if (d.pmf.size() <= spent) d.pmf.resize(spent + 1, 0.0);
-                    d.pmf[spent] += m * p;
-                } else {
-                    ring[spent % slots][at(up)] += m * p;
+        for (bool again = true; again;) {
+            again = false;
+            for (std::size_t i = 0; i < at(n); ++i) {
+                const double m = here[i];
+                if (m == 0.0) continue;
+                here[i] = 0.0;
+                const std::size_t spent = g + cost[i];
+                again = again || cost[i] == 0;
+                const double p = chain.success(static_cast<int>(i));
+                const int up = chain.onSuccess(static_cast<int>(i));
+                if (p > 0) {
+                    if (up == ProcessChain::kTarget) {
+                        if (d.pmf.size() <= spent) d.pmf.resize(spent + 1, 0.0);
+                        d.pmf[spent] += m * p;
+                    } else {
+                        ring[spent % slots][at(up)] += m * p;
+                    }
                 }
+                if (p < 1) ring[spent % slots][at(chain.onFailure(static_cast<int>(i)))] += m * (1.0 - p);
             }
-            if (p < 1) ring[spent % slots][at(chain.onFailure(static_cast<int>(i)))] += m * (1.0 - p);
         }
         if (g % slots == 0) {
             double left = 0;
@@ -167,6 +176,12 @@ Distribution goldDistribution(const ProcessChain& chain) {
     dropTrailingZeros(d.pmf);
     return d;
 }
+
+}  // namespace
+
+Distribution goldDistribution(const ProcessChain& chain) { return spendDistribution(chain, jgGold); }
+
+Distribution stonesDistribution(const ProcessChain& chain) { return spendDistribution(chain, jgStones); }
 
 std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChain& chain, int startGrade) {
     std::array<double, kMaxProcessingGrade + 1> out{};
@@ -230,7 +245,7 @@ std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChai
 ProcessOdds processOdds(ProcessState start, int target) {
     const ProcessChain chain(start, target);
     return {processMeans(chain), attemptsDistribution(chain), goldDistribution(chain),
-            hiddenGradeChances(chain)};
+            stonesDistribution(chain), hiddenGradeChances(chain)};
 }
 
 Luck luckOf(const Distribution& d, std::int64_t spent) {

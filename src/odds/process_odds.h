@@ -65,9 +65,10 @@ ProcessMeans processMeans(const ProcessChain& chain);
 // kTailTolerance of the mass is still on its way.
 Distribution attemptsDistribution(const ProcessChain& chain);
 
-// The gold spent on the way, in steps of the greatest common divisor of the
-// attempt costs, ordered by gold so that the same tolerance applies.
+// The gold and the 万年玄石 spent on the way, in steps of the greatest
+// common divisor of the attempt costs, to the same tolerance.
 Distribution goldDistribution(const ProcessChain& chain);
+Distribution stonesDistribution(const ProcessChain& chain);
 
 // hidden[g] for g = 1..5: the chance that the processing hidden grade,
 // starting from `startGrade`, is at least g at some moment up to and
@@ -78,6 +79,7 @@ struct ProcessOdds {
     ProcessMeans means;
     Distribution attempts;
     Distribution gold;
+    Distribution stones;
     std::array<double, kMaxProcessingGrade + 1> hidden{};
 };
 

@@ -80,7 +80,7 @@ int runProcess(const ProcessOptions& o) {
         j.key("from").value(o.from).key("streak").value(o.streak).key("to").value(o.to);
         writeSpread(j, "attempts", odds.means.attempts, odds.attempts);
         writeSpread(j, "gold", odds.means.gold, odds.gold);
-        j.key("stones").beginObject().key("mean").value(odds.means.stones).endObject();
+        writeSpread(j, "stones", odds.means.stones, odds.stones);
         j.key("hidden_grade_at_least").beginArray();
         for (int g = 1; g <= kMaxProcessingGrade; ++g) j.value(odds.hidden[static_cast<std::size_t>(g)]);
         j.endArray();
@@ -107,7 +107,7 @@ int runProcess(const ProcessOptions& o) {
     };
     row("attempts", odds.means.attempts, odds.attempts);
     row("gold", odds.means.gold, odds.gold);
-    std::printf("%-10s %14.2f\n", "stones", odds.means.stones);
+    row("stones", odds.means.stones, odds.stones);
     std::printf("\nChance that the hidden grade reaches at least g on the way:\n");
     for (int g = 1; g <= kMaxProcessingGrade; ++g) {
         std::printf("  g = %d  %9.5f%%\n", g, 100.0 * odds.hidden[static_cast<std::size_t>(g)]);
