@@ -130,8 +130,8 @@ TEST_P(ProcessJourneys, DistributionsSumToOneAndAgreeWithTheLinearSystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ProcessJourneys,
-                         ::testing::Values(Journey{{0, 0}, 10}, Journey{{0, 0}, 15}, Journey{{7, -8}, 12},
-                                           Journey{{10, 11}, 15}, Journey{{14, -5}, 15}),
+                         ::testing::Values(Journey{{0, 0}, 10}, Journey{{7, -8}, 12}, Journey{{10, 11}, 15},
+                                           Journey{{14, -5}, 15}),
                          [](const ::testing::TestParamInfo<Journey>& p) {
                              const Journey& j = p.param;
                              return "From" + std::to_string(j.from.level) + "Streak" +

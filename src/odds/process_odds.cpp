@@ -134,44 +134,42 @@ Distribution spendDistribution(const ProcessChain& chain, int (*costOf)(int leve
         d.pmf = {1.0};
         return d;
     }
-    const int n = chain.size();
-    std::vector<std::size_t> cost(at(n));
+    // Flat arrays, with one extra column per slot for mass that reached the
+    // target: it is read out when its slot's amount comes up.
+    const std::size_t n = at(chain.size());
+    const std::size_t width = n + 1;
+    std::vector<std::size_t> cost(n), up(n), down(n);
+    std::vector<double> p(n), q(n);
     std::size_t widest = 0;
-    for (int i = 0; i < n; ++i) {
-        cost[at(i)] = at(costOf(chain.state(i).level) / unit);
-        widest = std::max(widest, cost[at(i)]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int s = static_cast<int>(i);
+        cost[i] = at(costOf(chain.state(s).level) / unit);
+        widest = std::max(widest, cost[i]);
+        p[i] = chain.success(s);
+        q[i] = 1.0 - p[i];
+        up[i] = chain.onSuccess(s) == ProcessChain::kTarget ? n : at(chain.onSuccess(s));
+        down[i] = chain.onFailure(s) == ProcessChain::kTarget ? n : at(chain.onFailure(s));
     }
     const std::size_t slots = widest + 1;
-    std::vector<std::vector<double>> ring(slots, std::vector<double>(at(n), 0.0));
-    ring[0][at(chain.start())] = 1.0;
+    std::vector<double> ring(slots * width, 0.0);
+    ring[at(chain.start())] = 1.0;
     for (std::size_t g = 0;; ++g) {
-        auto& here = ring[g % slots];
+        double* here = ring.data() + (g % slots) * width;
         for (bool again = true; again;) {
             again = false;
-            for (std::size_t i = 0; i < at(n); ++i) {
+            for (std::size_t i = 0; i < n; ++i) {
                 const double m = here[i];
                 if (m == 0.0) continue;
                 here[i] = 0.0;
-                const std::size_t spent = g + cost[i];
                 again = again || cost[i] == 0;
-                const double p = chain.success(static_cast<int>(i));
-                const int up = chain.onSuccess(static_cast<int>(i));
-                if (p > 0) {
-                    if (up == ProcessChain::kTarget) {
-                        if (d.pmf.size() <= spent) d.pmf.resize(spent + 1, 0.0);
-                        d.pmf[spent] += m * p;
-                    } else {
-                        ring[spent % slots][at(up)] += m * p;
-                    }
-                }
-                if (p < 1) ring[spent % slots][at(chain.onFailure(static_cast<int>(i)))] += m * (1.0 - p);
+                double* there = ring.data() + ((g + cost[i]) % slots) * width;
+                there[up[i]] += m * p[i];
+                there[down[i]] += m * q[i];
             }
         }
-        if (g % slots == 0) {
-            double left = 0;
-            for (const auto& slot : ring) left = std::accumulate(slot.begin(), slot.end(), left);
-            if (left < kCutOff) break;
-        }
+        d.pmf.push_back(here[n]);
+        here[n] = 0.0;
+        if (g % slots == 0 && std::accumulate(ring.begin(), ring.end(), 0.0) < kCutOff) break;
     }
     dropTrailingZeros(d.pmf);
     return d;

@@ -276,7 +276,10 @@ gold, 万年玄石 and boost items are all priced; a destroyed piece is replaced
     s += processSection(kProcessingCap);
     for (const Family f : kFamilies) s += punchingSection(f);
     s += R"(<script>
-document.body.dataset.charts = String(document.querySelectorAll("svg.chart").length);
+// Counts the charts the browser actually laid out with something drawn in them.
+const drawn = Array.from(document.querySelectorAll("svg.chart")).filter(
+    (svg) => svg.getBoundingClientRect().width > 0 && svg.querySelector("path, rect, polyline") !== null);
+document.body.dataset.charts = String(drawn.length);
 </script>
 </body></html>
 )";
