@@ -1,7 +1,8 @@
 // The exact distribution against a Monte Carlo of the same question, and the
-// Monte Carlo's own speed. The ratio of the first two shows what the exact
-// path saves; the third reports attempts per second.
+// Monte Carlo's own speed in attempts per second.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "model/processing.h"
 #include "odds/monte_carlo.h"
@@ -28,20 +29,37 @@ void BM_ExactEverythingTo15(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactEverythingTo15)->Unit(benchmark::kMillisecond);
 
-// The same question by simulation: a million runs to +15 on two threads,
-// keeping every run's attempts for the percentiles.
-void BM_MonteCarloMillionRunsTo15(benchmark::State& state) {
-    std::uint64_t seed = 1;
-    std::int64_t attempts = 0;
+// The same question by simulation, a million runs to +15 on two threads
+// keeping every run's attempts for the percentiles, against the exact
+// answers, as ratios of wall time: for the attempts alone, and for all the
+// figures the process command prints.
+void BM_ExactOverMonteCarlo(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    constexpr int kRepeats = 20;
     for (auto _ : state) {
-        const ProcessSample s = sampleProcess(kFresh, kProcessingCap, 1'000'000, 2, seed++, true);
-        attempts += static_cast<std::int64_t>(s.attempts.mean * 1e6);
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kRepeats; ++i) {
+            benchmark::DoNotOptimize(
+                attemptsDistribution(ProcessChain(kFresh, kProcessingCap)).percentile(0.99));
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(processOdds(kFresh, kProcessingCap));
+        const auto t2 = Clock::now();
+        const ProcessSample s = sampleProcess(kFresh, kProcessingCap, 1'000'000, 2, 1, true);
         benchmark::DoNotOptimize(s.attemptsByRun.data());
+        const auto t3 = Clock::now();
+        const double attempts = seconds(t1 - t0) / kRepeats, everything = seconds(t2 - t1),
+                     mc = seconds(t3 - t2);
+        state.counters["exact_attempts_ms"] = 1e3 * attempts;
+        state.counters["exact_all_ms"] = 1e3 * everything;
+        state.counters["monte_carlo_ms"] = 1e3 * mc;
+        state.counters["mc_attempts_per_s"] = s.attempts.mean * 1e6 / mc;
+        state.counters["ratio_attempts"] = mc / attempts;
+        state.counters["ratio_all"] = mc / everything;
     }
-    state.counters["attempts/s"] =
-        benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MonteCarloMillionRunsTo15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ExactOverMonteCarlo)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Raw simulation speed on `threads` threads.
 void BM_MonteCarloAttemptsPerSecond(benchmark::State& state) {
