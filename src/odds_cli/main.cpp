@@ -330,7 +330,14 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "furnace-odds 1.3");
     app.require_subcommand(1);
     int rc = 0;
-    app.footer("Run 'furnace-odds COMMAND --help' for the options of a command.");
+    app.footer(
+        "Examples:\n"
+        "  furnace-odds process --from 0 --to 15\n"
+        "  furnace-odds punch --family seven --boost 0,0,0,1,8,26,46 --json\n"
+        "  furnace-odds plan --family helmet --goal capped --risk-cap 0.05\n"
+        "  furnace-odds luck --from 0 --to 10 --attempts 600\n"
+        "  furnace-odds report --html odds.html\n\n"
+        "Run 'furnace-odds COMMAND --help' for the options of a command.");
     const auto familyCheck = CLI::IsMember({"seven", "helmet", "shoe"});
     const auto level = CLI::Range(0, furnace::kProcessingCap);
 
