@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "model/processing.h"
 #include "odds/monte_carlo.h"
@@ -61,17 +62,21 @@ void BM_ExactOverMonteCarlo(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactOverMonteCarlo)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// Raw simulation speed on `threads` threads.
+// Raw simulation speed on `threads` threads, per second of wall time and
+// per second of processor time summed over the threads (the second does not
+// drop when other work shares the cores).
 void BM_MonteCarloAttemptsPerSecond(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     std::uint64_t seed = 1;
-    std::int64_t attempts = 0;
+    double attempts = 0;
+    const std::clock_t cpu0 = std::clock();
     for (auto _ : state) {
         const ProcessSample s = sampleProcess(kFresh, kProcessingCap, 20'000, threads, seed++);
-        attempts += static_cast<std::int64_t>(s.attempts.mean * 20'000);
+        attempts += s.attempts.mean * 20'000;
     }
-    state.counters["attempts/s"] =
-        benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kIsRate);
+    const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    state.counters["attempts/s"] = benchmark::Counter(attempts, benchmark::Counter::kIsRate);
+    state.counters["attempts/cpu_s"] = attempts / cpu;
 }
 BENCHMARK(BM_MonteCarloAttemptsPerSecond)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
