@@ -34,7 +34,6 @@ class FastProcessRunner {
 public:
     FastProcessRunner(ProcessState start, int target);
     ProcessRun run(Xoshiro256& gen) const;
-    std::size_t states() const { return nodes_.size(); }
 
 private:
     struct Node {
