@@ -42,6 +42,22 @@ void addSampleOptions(CLI::App* cmd, SampleOptions& o) {
 const std::map<std::string, Family> kFamilies = {
     {"seven", Family::SevenHole}, {"helmet", Family::Helmet}, {"shoe", Family::ShoeShield}};
 
+// Opens the "monte_carlo" object with how the sample was drawn.
+void beginSample(JsonWriter& j, std::int64_t runs, const SampleOptions& o) {
+    j.key("monte_carlo").beginObject();
+    j.key("runs")
+        .value(runs)
+        .key("seed")
+        .value(static_cast<std::int64_t>(o.seed))
+        .key("threads")
+        .value(o.threads);
+}
+
+void printSampleHeading(std::int64_t runs, const SampleOptions& o) {
+    std::printf("\nMonte Carlo, %lld runs (seed %llu, %d threads), mean +- standard error:\n",
+                static_cast<long long>(runs), static_cast<unsigned long long>(o.seed), o.threads);
+}
+
 void writeEstimate(JsonWriter& j, std::string_view name, const Estimate& e) {
     j.key(name).beginObject().key("mean").value(e.mean).key("stderr").value(e.stderror).endObject();
 }
@@ -85,9 +101,7 @@ int runProcess(const ProcessOptions& o) {
         for (int g = 1; g <= kMaxProcessingGrade; ++g) j.value(odds.hidden[static_cast<std::size_t>(g)]);
         j.endArray();
         if (mc) {
-            j.key("monte_carlo").beginObject();
-            j.key("runs").value(mc->runs).key("seed").value(static_cast<std::int64_t>(o.sample.seed));
-            j.key("threads").value(o.sample.threads);
+            beginSample(j, mc->runs, o.sample);
             writeEstimate(j, "attempts", mc->attempts);
             writeEstimate(j, "gold", mc->gold);
             writeEstimate(j, "stones", mc->stones);
@@ -113,9 +127,7 @@ int runProcess(const ProcessOptions& o) {
         std::printf("  g = %d  %9.5f%%\n", g, 100.0 * odds.hidden[static_cast<std::size_t>(g)]);
     }
     if (mc) {
-        std::printf("\nMonte Carlo, %lld runs (seed %llu, %d threads), mean +- standard error:\n",
-                    static_cast<long long>(mc->runs), static_cast<unsigned long long>(o.sample.seed),
-                    o.sample.threads);
+        printSampleHeading(mc->runs, o.sample);
         std::printf("  attempts %.2f +- %.2f\n  gold     %.1f +- %.1f\n  stones   %.2f +- %.2f\n",
                     mc->attempts.mean, mc->attempts.stderror, mc->gold.mean, mc->gold.stderror,
                     mc->stones.mean, mc->stones.stderror);
@@ -194,9 +206,7 @@ int runPunch(const PunchOptions& o) {
         j.endArray();
         writePunchFigures(j, odds);
         if (mc) {
-            j.key("monte_carlo").beginObject();
-            j.key("runs").value(mc->runs).key("seed").value(static_cast<std::int64_t>(o.sample.seed));
-            j.key("threads").value(o.sample.threads);
+            beginSample(j, mc->runs, o.sample);
             writeEstimate(j, "p_full", mc->full);
             writeEstimate(j, "expected_cost", mc->firstPieceCost);
             writeEstimate(j, "pieces_per_completed", mc->pieces);
@@ -211,9 +221,7 @@ int runPunch(const PunchOptions& o) {
                 std::string(familyName(f)).c_str(), o.holes, planText(plan).c_str());
     printPunchFigures(f, o.holes, plan, odds);
     if (mc) {
-        std::printf("\nMonte Carlo, %lld runs (seed %llu, %d threads), mean +- standard error:\n",
-                    static_cast<long long>(mc->runs), static_cast<unsigned long long>(o.sample.seed),
-                    o.sample.threads);
+        printSampleHeading(mc->runs, o.sample);
         std::printf("  chance of reaching the limit %.5f +- %.5f\n", mc->full.mean, mc->full.stderror);
         std::printf("  estimated cost of the first piece %.3f +- %.3f\n", mc->firstPieceCost.mean,
                     mc->firstPieceCost.stderror);
