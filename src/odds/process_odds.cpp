@@ -85,34 +85,75 @@ Distribution attemptsDistribution(const ProcessChain& chain) {
         d.pmf = {1.0};
         return d;
     }
-    // Flat arrays with the target as one extra slot keep the step a tight loop.
-    const int n = chain.size();
-    const auto sink = at(n);
-    std::vector<std::size_t> up(at(n)), down(at(n));
-    std::vector<double> p(at(n)), q(at(n));
-    for (int i = 0; i < n; ++i) {
-        up[at(i)] = chain.onSuccess(i) == ProcessChain::kTarget ? sink : at(chain.onSuccess(i));
-        down[at(i)] = chain.onFailure(i) == ProcessChain::kTarget ? sink : at(chain.onFailure(i));
-        p[at(i)] = chain.success(i);
-        q[at(i)] = 1.0 - p[at(i)];
+    // Attempts are taken kBlock at a time. Row i of `ahead` says where mass
+    // in state i stands kBlock attempts later (n columns) and at which of
+    // those attempts it reached the target (kBlock columns), so that a block
+    // is one pass of multiply-adds over contiguous rows rather than kBlock
+    // passes of scattered ones.
+    constexpr std::size_t kBlock = 64;
+    const std::size_t n = at(chain.size());
+    const std::size_t width = n + kBlock;
+    std::vector<double> p(n), q(n);
+    std::vector<std::size_t> up(n), down(n);
+    std::vector<bool> finishes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int s = static_cast<int>(i);
+        p[i] = chain.success(s);
+        q[i] = 1.0 - p[i];
+        finishes[i] = p[i] > 0 && chain.onSuccess(s) == ProcessChain::kTarget;
+        up[i] = p[i] > 0 && !finishes[i] ? at(chain.onSuccess(s)) : i;
+        down[i] = q[i] > 0 ? at(chain.onFailure(s)) : i;
     }
-    std::vector<double> mass(at(n) + 1, 0.0), next(at(n) + 1, 0.0);
+    const auto weightUp = [&](std::size_t i) { return finishes[i] ? 0.0 : p[i]; };
+
+    // Where mass stands after k attempts, from each state: one attempt from i,
+    // then k - 1 from where it went.
+    std::vector<double> now(n * n, 0.0), then(n * n);
+    for (std::size_t i = 0; i < n; ++i) now[i * n + i] = 1.0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double* u = &now[up[i] * n];
+            const double* v = &now[down[i] * n];
+            const double wu = weightUp(i), wv = q[i];
+            double* row = &then[i * n];
+            for (std::size_t j = 0; j < n; ++j) row[j] = wu * u[j] + wv * v[j];
+        }
+        std::swap(now, then);
+    }
+    // The chance of reaching the target at exactly attempt t, from each state.
+    std::vector<double> ahead(n * width);
+    std::vector<double> hit(n), hitNext(n);
+    for (std::size_t i = 0; i < n; ++i) hit[i] = finishes[i] ? p[i] : 0.0;
+    for (std::size_t t = 0; t < kBlock; ++t) {
+        for (std::size_t i = 0; i < n; ++i) ahead[i * width + n + t] = hit[i];
+        for (std::size_t i = 0; i < n; ++i) hitNext[i] = weightUp(i) * hit[up[i]] + q[i] * hit[down[i]];
+        std::swap(hit, hitNext);
+    }
+    for (std::size_t i = 0; i < n; ++i) std::copy_n(&now[i * n], n, &ahead[i * width]);
+
+    std::vector<double> mass(n, 0.0), out(width);
     mass[at(chain.start())] = 1.0;
     d.pmf.push_back(0.0);
-    // Summing the mass in flight costs about as much as a step; checking
-    // every few steps only lengthens the tail by entries below the tolerance.
-    constexpr int kCheckEvery = 16;
-    for (int step = 1;; ++step) {
-        std::fill(next.begin(), next.end(), 0.0);
-        for (std::size_t i = 0; i < sink; ++i) {
-            const double m = mass[i];
-            next[up[i]] += m * p[i];
-            next[down[i]] += m * q[i];
+    for (;;) {
+        std::fill(out.begin(), out.end(), 0.0);
+        // Four rows per pass: four multiply-adds for each store.
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const double m0 = mass[i], m1 = mass[i + 1], m2 = mass[i + 2], m3 = mass[i + 3];
+            const double* r0 = &ahead[i * width];
+            const double* r1 = r0 + width;
+            const double* r2 = r1 + width;
+            const double* r3 = r2 + width;
+            for (std::size_t j = 0; j < width; ++j)
+                out[j] += (m0 * r0[j] + m1 * r1[j]) + (m2 * r2[j] + m3 * r3[j]);
         }
-        d.pmf.push_back(next[sink]);
-        next[sink] = 0.0;
-        std::swap(mass, next);
-        if (step % kCheckEvery == 0 && std::accumulate(mass.begin(), mass.end(), 0.0) < kCutOff) break;
+        for (; i < n; ++i) {
+            const double* row = &ahead[i * width];
+            for (std::size_t j = 0; j < width; ++j) out[j] += mass[i] * row[j];
+        }
+        std::copy_n(out.begin(), n, mass.begin());
+        d.pmf.insert(d.pmf.end(), out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
+        if (std::accumulate(mass.begin(), mass.end(), 0.0) < kCutOff) break;
     }
     dropTrailingZeros(d.pmf);
     return d;
