@@ -5,6 +5,7 @@
 FURNACE_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
+    libcli11-dev
     fonts-arphic-uming fonts-arphic-gkai00mp
 )
 
@@ -13,7 +14,9 @@ FURNACE_TEST_PACKAGES=(
     "${FURNACE_BUILD_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
-    dpkg-dev desktop-file-utils
+    dpkg-dev desktop-file-utils devscripts
+    clang-tidy cppcheck
+    chromium
 )
 
 # Installs whichever of the named packages are missing. Needs root, or sudo.

@@ -1,0 +1,84 @@
+// The exact distribution against a Monte Carlo of the same question, and the
+// Monte Carlo's own speed in attempts per second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "model/processing.h"
+#include "odds/monte_carlo.h"
+#include "odds/process_odds.h"
+
+namespace furnace::odds {
+namespace {
+
+constexpr ProcessState kFresh{0, 0};
+
+// Attempts to +15 from a fresh piece: chain, distribution and its percentiles.
+void BM_ExactAttemptsTo15(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcessChain chain(kFresh, kProcessingCap);
+        const Distribution d = attemptsDistribution(chain);
+        benchmark::DoNotOptimize(d.percentile(0.99));
+    }
+}
+BENCHMARK(BM_ExactAttemptsTo15)->Unit(benchmark::kMicrosecond);
+
+// Everything the process command prints: means, both distributions, hidden grades.
+void BM_ExactEverythingTo15(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(processOdds(kFresh, kProcessingCap));
+}
+BENCHMARK(BM_ExactEverythingTo15)->Unit(benchmark::kMillisecond);
+
+// The same question by simulation, a million runs to +15 on two threads
+// keeping every run's attempts for the percentiles, against the exact
+// answers, as ratios of wall time: for the attempts alone, and for all the
+// figures the process command prints.
+void BM_ExactOverMonteCarlo(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    constexpr int kRepeats = 20;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kRepeats; ++i) {
+            benchmark::DoNotOptimize(
+                attemptsDistribution(ProcessChain(kFresh, kProcessingCap)).percentile(0.99));
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(processOdds(kFresh, kProcessingCap));
+        const auto t2 = Clock::now();
+        const ProcessSample s = sampleProcess(kFresh, kProcessingCap, 1'000'000, 2, 1, true);
+        benchmark::DoNotOptimize(s.attemptsByRun.data());
+        const auto t3 = Clock::now();
+        const double attempts = seconds(t1 - t0) / kRepeats, everything = seconds(t2 - t1),
+                     mc = seconds(t3 - t2);
+        state.counters["exact_attempts_ms"] = 1e3 * attempts;
+        state.counters["exact_all_ms"] = 1e3 * everything;
+        state.counters["monte_carlo_ms"] = 1e3 * mc;
+        state.counters["mc_attempts_per_s"] = s.attempts.mean * 1e6 / mc;
+        state.counters["ratio_attempts"] = mc / attempts;
+        state.counters["ratio_all"] = mc / everything;
+    }
+}
+BENCHMARK(BM_ExactOverMonteCarlo)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Raw simulation speed on `threads` threads, per second of wall time and
+// per second of processor time summed over the threads (the second does not
+// drop when other work shares the cores).
+void BM_MonteCarloAttemptsPerSecond(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    std::uint64_t seed = 1;
+    double attempts = 0;
+    const std::clock_t cpu0 = std::clock();
+    for (auto _ : state) {
+        const ProcessSample s = sampleProcess(kFresh, kProcessingCap, 20'000, threads, seed++);
+        attempts += s.attempts.mean * 20'000;
+    }
+    const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    state.counters["attempts/s"] = benchmark::Counter(attempts, benchmark::Counter::kIsRate);
+    state.counters["attempts/cpu_s"] = attempts / cpu;
+}
+BENCHMARK(BM_MonteCarloAttemptsPerSecond)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace furnace::odds

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/processing.h"
+#include "odds/distribution.h"
+
+namespace furnace::odds {
+
+// At most this much mass is missing from a distribution's entries.
+inline constexpr double kTailTolerance = 1e-12;
+
+struct ProcessState {
+    int level;
+    int streak;
+    friend bool operator==(const ProcessState&, const ProcessState&) = default;
+};
+
+// Processing from one state towards a target level as an absorbing Markov
+// chain over (level, streak correction). Only the states reachable from the
+// start are kept; the correction stays bounded because a threshold of 100 or
+// more always succeeds and one below 0 always fails, and either outcome
+// restarts the run at +-5.
+class ProcessChain {
+public:
+    // Index of the target, the one absorbing state.
+    static constexpr int kTarget = -1;
+
+    ProcessChain(ProcessState start, int target);
+
+    int size() const { return static_cast<int>(states_.size()); }
+    int target() const { return target_; }
+    // Index of the start state, or kTarget when the start is at or past the target.
+    int start() const { return start_; }
+    const ProcessState& state(int i) const { return states_[idx(i)]; }
+    // Chance that an attempt from state i succeeds: the roll is treated as
+    // continuous, so a threshold t succeeds with clamp(t, 0, 100) / 100.
+    double success(int i) const { return success_[idx(i)]; }
+    int onSuccess(int i) const { return onSuccess_[idx(i)]; }
+    int onFailure(int i) const { return onFailure_[idx(i)]; }
+
+private:
+    static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+
+    int target_;
+    int start_ = kTarget;
+    std::vector<ProcessState> states_;
+    std::vector<double> success_;
+    std::vector<int> onSuccess_;
+    std::vector<int> onFailure_;
+};
+
+struct ProcessMeans {
+    double attempts = 0;
+    double gold = 0;
+    double stones = 0;
+};
+
+// Expected attempts, gold and 万年玄石 to the target, from the chain's linear system.
+ProcessMeans processMeans(const ProcessChain& chain);
+
+// The number of attempts to the target, stepped forward until less than
+// kTailTolerance of the mass is still on its way.
+Distribution attemptsDistribution(const ProcessChain& chain);
+
+// The gold and the 万年玄石 spent on the way, in steps of the greatest
+// common divisor of the attempt costs, to the same tolerance.
+Distribution goldDistribution(const ProcessChain& chain);
+Distribution stonesDistribution(const ProcessChain& chain);
+
+// hidden[g] for g = 1..5: the chance that the processing hidden grade,
+// starting from `startGrade`, is at least g at some moment up to and
+// including the attempt that reaches the target. hidden[0] is 1.
+std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChain& chain, int startGrade = 0);
+
+struct ProcessOdds {
+    ProcessMeans means;
+    Distribution attempts;
+    Distribution gold;
+    Distribution stones;
+    std::array<double, kMaxProcessingGrade + 1> hidden{};
+};
+
+ProcessOdds processOdds(ProcessState start, int target);
+
+// How lucky a session was: the share of players who needed at most as much
+// (P(X <= spent)) and the share who needed strictly more.
+struct Luck {
+    double atMost;
+    double more;
+};
+Luck luckOf(const Distribution& d, std::int64_t spent);
+
+}  // namespace furnace::odds

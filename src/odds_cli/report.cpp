@@ -1,0 +1,289 @@
+#include "odds_cli/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/catalogue.h"
+#include "odds/plan.h"
+#include "odds/process_odds.h"
+#include "odds/punch_odds.h"
+#include "odds_cli/format.h"
+
+namespace furnace::odds {
+namespace {
+
+constexpr double kWidth = 640, kHeight = 300;
+constexpr double kLeft = 70, kRight = 20, kTop = 40, kBottom = 50;
+constexpr Family kFamilies[] = {Family::SevenHole, Family::Helmet, Family::ShoeShield};
+
+std::string escape(std::string_view s) {
+    std::string out;
+    for (const char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// Round steps of 1, 2 or 5 times a power of ten, about `count` of them.
+double niceStep(double range, int count) {
+    const double raw = range / count;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (raw <= m * mag) return m * mag;
+    }
+    return 10 * mag;
+}
+
+std::string number(double v) {
+    if (std::fabs(v) >= 100) return strf("%.0f", v);
+    if (std::fabs(v - std::round(v)) < 1e-9) return strf("%.0f", v);
+    return strf("%.3g", v);
+}
+
+// A chart frame with axes and ticks; plot() maps data to pixels.
+struct Frame {
+    double x0, x1, y0, y1;
+    bool xTicks = true;
+    double px(double x) const { return kLeft + (x - x0) / (x1 - x0) * (kWidth - kLeft - kRight); }
+    double py(double y) const {
+        return kHeight - kBottom - (y - y0) / (y1 - y0) * (kHeight - kTop - kBottom);
+    }
+
+    std::string open(std::string_view title, std::string_view xLabel, std::string_view yLabel) const {
+        std::string s = strf(R"(<svg class="chart" viewBox="0 0 %.0f %.0f" role="img" aria-label="%s">)",
+                             kWidth, kHeight, escape(title).c_str());
+        s += strf(R"(<text class="title" x="%.0f" y="22">%s</text>)", kLeft, escape(title).c_str());
+        const double xs = niceStep(x1 - x0, 6), ys = niceStep(y1 - y0, 5);
+        for (double x = std::ceil(x0 / xs) * xs; xTicks && x <= x1 + 1e-9; x += xs) {
+            s += strf(R"(<line class="grid" x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f"/>)", px(x), py(y0), px(x),
+                      py(y1));
+            s += strf(R"(<text class="tick" x="%.1f" y="%.1f" text-anchor="middle">%s</text>)", px(x),
+                      py(y0) + 16, number(x).c_str());
+        }
+        for (double y = std::ceil(y0 / ys) * ys; y <= y1 + 1e-9; y += ys) {
+            s += strf(R"(<line class="grid" x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f"/>)", px(x0), py(y),
+                      px(x1), py(y));
+            s += strf(R"(<text class="tick" x="%.1f" y="%.1f" text-anchor="end">%s</text>)", px(x0) - 6,
+                      py(y) + 4, number(y).c_str());
+        }
+        s += strf(R"(<text class="axis" x="%.1f" y="%.1f" text-anchor="middle">%s</text>)",
+                  (px(x0) + px(x1)) / 2, kHeight - 12, escape(xLabel).c_str());
+        s += strf(
+            R"~(<text class="axis" transform="translate(16 %.1f) rotate(-90)" text-anchor="middle">%s</text>)~",
+            (py(y0) + py(y1)) / 2, escape(yLabel).c_str());
+        return s;
+    }
+};
+
+struct Marker {
+    std::string label;
+    double x;
+};
+
+// The distribution binned to about 160 columns up to its 99.9th percentile,
+// as a filled step curve with percentile lines.
+std::string distributionChart(std::string_view title, std::string_view xLabel, const Distribution& d,
+                              const std::vector<Marker>& markers) {
+    const double top = static_cast<double>(d.percentile(0.999));
+    const double unit = static_cast<double>(d.unit);
+    const auto bin = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(top / unit / 160)));
+    std::vector<double> share;  // percent of players per bin
+    for (std::size_t i = 0; i * bin * static_cast<std::size_t>(d.unit) <= static_cast<std::size_t>(top);
+         ++i) {
+        double s = 0;
+        for (std::size_t k = i * bin; k < (i + 1) * bin && k < d.pmf.size(); ++k) s += d.pmf[k];
+        share.push_back(100 * s);
+    }
+    const double width = static_cast<double>(bin) * unit;
+    const Frame f{0, static_cast<double>(share.size()) * width, 0,
+                  *std::max_element(share.begin(), share.end()) * 1.15};
+    std::string s = f.open(title, xLabel, strf("%% of players per %s", number(width).c_str()));
+    std::string path = strf("M%.1f %.1f", f.px(0), f.py(0));
+    for (std::size_t i = 0; i < share.size(); ++i) {
+        const double x = static_cast<double>(i) * width;
+        path += strf(" L%.1f %.1f L%.1f %.1f", f.px(x), f.py(share[i]), f.px(x + width), f.py(share[i]));
+    }
+    path += strf(" L%.1f %.1f Z", f.px(static_cast<double>(share.size()) * width), f.py(0));
+    s += strf(R"(<path class="area" d="%s"/>)", path.c_str());
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const double x = f.px(markers[i].x);
+        s += strf(R"(<line class="marker m%zu" x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f"/>)", i, x, f.py(0), x,
+                  f.py(f.y1) + 4);
+        s += strf(R"(<text class="mlabel m%zu" x="%.1f" y="%.1f">%s</text>)", i, x + 3,
+                  f.py(f.y1) + 14 + 12 * static_cast<double>(i), escape(markers[i].label).c_str());
+    }
+    return s + "</svg>";
+}
+
+std::string barChart(std::string_view title, std::string_view yLabel, const std::vector<std::string>& names,
+                     const std::vector<double>& values, bool percent) {
+    const double top = *std::max_element(values.begin(), values.end()) * 1.2;
+    const Frame f{0, static_cast<double>(names.size()), 0, top > 0 ? top : 1, false};
+    std::string s = f.open(title, "", yLabel);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const double x = static_cast<double>(i);
+        const double left = f.px(x + 0.15), right = f.px(x + 0.85);
+        s += strf(R"(<rect class="bar" x="%.1f" y="%.1f" width="%.1f" height="%.1f"/>)", left,
+                  f.py(values[i]), right - left, f.py(0) - f.py(values[i]));
+        s += strf(R"(<text class="value" x="%.1f" y="%.1f" text-anchor="middle">)", (left + right) / 2,
+                  f.py(values[i]) - 5);
+        s += percent ? strf("%.2f%%", values[i]) : strf("%.0f", values[i]);
+        s += strf(R"(</text><text class="name" x="%.1f" y="%.1f" text-anchor="middle">%s</text>)",
+                  (left + right) / 2, f.py(0) + 32, escape(names[i]).c_str());
+    }
+    return s + "</svg>";
+}
+
+std::string lineChart(std::string_view title, std::string_view xLabel, std::string_view yLabel,
+                      const std::vector<double>& xs, const std::vector<double>& ys) {
+    const Frame f{xs.front(), xs.back(), 0, *std::max_element(ys.begin(), ys.end()) * 1.15};
+    std::string s = f.open(title, xLabel, yLabel);
+    std::string points;
+    for (std::size_t i = 0; i < xs.size(); ++i) points += strf("%.1f,%.1f ", f.px(xs[i]), f.py(ys[i]));
+    s += strf(R"(<polyline class="line" points="%s"/>)", points.c_str());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        s += strf(R"(<circle class="dot" cx="%.1f" cy="%.1f" r="3"><title>%s: %.1f</title></circle>)",
+                  f.px(xs[i]), f.py(ys[i]), number(xs[i]).c_str(), ys[i]);
+    }
+    return s + "</svg>";
+}
+
+std::string processSection(int target) {
+    const ProcessOdds o = processOdds({0, 0}, target);
+    const auto markers = [](double mean, const Distribution& d) {
+        std::vector<Marker> m;
+        m.push_back({"mean " + number(mean), mean});
+        for (const auto& [name, q] : {std::pair{"p50", 0.5}, {"p90", 0.9}, {"p99", 0.99}}) {
+            const auto v = static_cast<double>(d.percentile(q));
+            m.push_back({std::string(name) + " " + number(v), v});
+        }
+        return m;
+    };
+    std::string s = strf("<h2>From a fresh piece to +%d</h2>\n", target);
+    s += strf(
+        "<p class=\"lead\">On average <b>%.1f attempts</b>, <b>%.0f gold</b> and <b>%.1f 万年玄石</b>. Half "
+        "of all "
+        "players need at most %lld attempts; one in ten needs more than %lld; one in a hundred more than "
+        "%lld.</p>\n",
+        o.means.attempts, o.means.gold, o.means.stones, static_cast<long long>(o.attempts.percentile(0.5)),
+        static_cast<long long>(o.attempts.percentile(0.9)),
+        static_cast<long long>(o.attempts.percentile(0.99)));
+    s += "<div class=\"row\">";
+    s += distributionChart(strf("Attempts to +%d", target), "attempts", o.attempts,
+                           markers(o.means.attempts, o.attempts));
+    s += distributionChart(strf("Gold to +%d", target), "gold", o.gold, markers(o.means.gold, o.gold));
+    s += "</div>\n";
+    if (target > kHiddenGradeFrom - 1) {
+        s += "<p>Chance that the processing hidden grade reaches at least";
+        for (int g = 1; g <= kMaxProcessingGrade; ++g) {
+            s += strf(" %d: <b>%.2f%%</b>%s", g, 100 * o.hidden[static_cast<std::size_t>(g)],
+                      g < kMaxProcessingGrade ? "," : ".");
+        }
+        s += "</p>\n";
+    }
+    return s;
+}
+
+std::string punchingSection(Family f) {
+    struct Row {
+        std::string name;
+        BoostPlan plan;
+    };
+    std::vector<Row> rows = {{"none", BoostPlan(static_cast<std::size_t>(familyHoleLimit(f)), 0)},
+                             {"cheapest", cheapestPlan(f).boost},
+                             {"loss <= 10%", cappedPlan(f, 0.10).boost},
+                             {"loss <= 1%", cappedPlan(f, 0.01).boost},
+                             {"never lost", safestPlan(f).boost}};
+    std::vector<std::string> names;
+    std::vector<double> full, cost;
+    std::string table =
+        "<table><tr><th>plan</th><th>boost items per hole</th><th>chance of completing</th>"
+        "<th>pieces used</th><th>cost per completed piece</th></tr>\n";
+    for (const Row& r : rows) {
+        const PunchOdds o = punchOdds(f, 0, r.plan);
+        names.push_back(r.name);
+        full.push_back(100 * o.full);
+        cost.push_back(o.costPerCompleted);
+        table += strf("<tr><td>%s</td><td>%s</td><td>%.3f%%</td><td>%.2f</td><td>%.1f</td></tr>\n",
+                      escape(r.name).c_str(), planText(r.plan).c_str(), 100 * o.full, o.piecesPerCompleted,
+                      o.costPerCompleted);
+    }
+    table += "</table>\n";
+
+    std::vector<double> caps = {0, 0.01, 0.02, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9, 1};
+    std::vector<double> capped;
+    for (const double c : caps) capped.push_back(cappedPlan(f, c).figures.costPerCompleted);
+    std::vector<double> capsPercent;
+    for (const double c : caps) capsPercent.push_back(100 * c);
+
+    std::string s = strf("<h2>Punching a %s</h2>\n", escape(familyName(f)).c_str());
+    s += "<div class=\"row\">";
+    s += barChart("Chance of completing the first piece", "%", names, full, true);
+    s += barChart("Estimated cost per completed piece", "estimated cost", names, cost, false);
+    s +=
+        lineChart("Least cost for a cap on the chance of losing a piece",
+                  "cap on the chance of losing a piece (%)", "cost per completed piece", capsPercent, capped);
+    s += "</div>\n" + table;
+    return s;
+}
+
+}  // namespace
+
+std::string htmlReport() {
+    std::string s = R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Furnace odds</title>
+<style>
+body { font-family: sans-serif; margin: 2em auto; max-width: 1400px; color: #222; background: #fdfcf8; }
+h1 { font-size: 1.6em; } h2 { font-size: 1.25em; margin-top: 2em; border-bottom: 1px solid #ccc; }
+.row { display: flex; flex-wrap: wrap; gap: 12px; }
+svg.chart { width: 640px; max-width: 100%; height: auto; background: #fff; border: 1px solid #ddd; }
+.title { font-size: 15px; font-weight: bold; } .tick { font-size: 11px; fill: #555; } .axis { font-size: 12px; }
+.grid { stroke: #eee; } .area { fill: #8fb8de; stroke: #3a6f9f; stroke-width: 1; }
+.marker { stroke-width: 1.5; stroke-dasharray: 4 3; } .mlabel { font-size: 11px; }
+.m0 { stroke: #444; fill: #444; } .m1 { stroke: #2a8a3a; fill: #2a8a3a; }
+.m2 { stroke: #c77a00; fill: #c77a00; } .m3 { stroke: #b02020; fill: #b02020; }
+.bar { fill: #c8874a; } .value { font-size: 12px; } .name { font-size: 12px; }
+.line { fill: none; stroke: #6a4ca0; stroke-width: 2; } .dot { fill: #6a4ca0; }
+table { border-collapse: collapse; margin-top: 1em; } td, th { border: 1px solid #ccc; padding: 4px 10px; text-align: right; }
+td:first-child, th:first-child { text-align: left; } .lead { font-size: 1.05em; }
+</style></head><body>
+<h1>What an upgrade costs</h1>
+<p>Every figure here is exact: it follows from the furnaces' own rates and costs, not from a simulation.
+The charts show how many players need how much; the dashed lines mark the mean and the 50th, 90th and
+99th percentiles. Costs of punching are the consumption summary's estimate, in which material units,
+gold, 万年玄石 and boost items are all priced; a destroyed piece is replaced by a fresh one until one is complete.</p>
+)";
+    s += processSection(10);
+    s += processSection(kProcessingCap);
+    for (const Family f : kFamilies) s += punchingSection(f);
+    s += R"(<script>
+// Counts the charts the browser actually laid out with something drawn in them.
+const drawn = Array.from(document.querySelectorAll("svg.chart")).filter(
+    (svg) => svg.getBoundingClientRect().width > 0 && svg.querySelector("path, rect, polyline") !== null);
+document.body.dataset.charts = String(drawn.length);
+</script>
+</body></html>
+)";
+    return s;
+}
+
+}  // namespace furnace::odds
