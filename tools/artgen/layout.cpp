@@ -135,6 +135,12 @@ PanelLayout inlay() {
     for (int i = 0; i < 4; ++i) l.slotRects.push_back(slotAt(i).translated(8, 0));
     l.captions.push_back({"放置镶嵌宝石", QRect(slotAt(0).left(), slotAt(0).top() - 18, 120, 16),
                           Qt::AlignLeft | Qt::AlignVCenter});
+    // The same buttons as the processing panel, but nothing lies over them:
+    // this furnace only shows itself.
+    const PaintedButton main = withGreyed("jgj", "jgj0", "镶嵌");
+    const PaintedButton cancel = likeAutoButton("zdqx", "取消");
+    l.decorations.push_back({"", "", main.text, main.rect.translated(8, 0)});
+    l.decorations.push_back({"", "", cancel.text, cancel.rect.translated(-20, 0)});
     return l;
 }
 

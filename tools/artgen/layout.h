@@ -49,6 +49,7 @@ struct PanelLayout {
     std::vector<PaintedButton> buttons;
     std::vector<FigureBox> boxes;
     std::vector<Caption> captions;
+    std::vector<PaintedButton> decorations;  // painted buttons without a click area
 };
 
 // The three furnace panels, processing, punching and inlay.

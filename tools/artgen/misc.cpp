@@ -27,13 +27,16 @@ void sand(QImage& img) {
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            const double n = 0.5 * valueNoise(x, y, 57, kGroundSeed) +
-                             0.3 * valueNoise(x, y, 13, kGroundSeed + 1) +
-                             0.2 * hashNoise(x, y, kGroundSeed + 2);
+            double n = 0.6 * valueNoise(x, y, 57, kGroundSeed) + 0.4 * valueNoise(x, y, 13, kGroundSeed + 1);
             // Wind ripples: faint diagonal bands.
-            const double ripple =
-                0.025 * std::sin((x * 0.9 + y * 1.7) / 5.5 + 6 * valueNoise(x, y, 40, kGroundSeed + 3));
-            line[x] = scaled(kSand, 0.80 + 0.32 * n + ripple).rgb();
+            n += 0.05 * std::sin((x * 0.9 + y * 1.7) / 5.5 + 6 * valueNoise(x, y, 40, kGroundSeed + 3));
+            // Sparse grains, lighter or darker.
+            const double grain = hashNoise(x, y, kGroundSeed + 2);
+            if (grain > 0.94) n += 0.12;
+            else if (grain < 0.05) n -= 0.12;
+            // Whole steps of brightness keep the picture small.
+            const double f = std::round((0.80 + 0.32 * n) * 48) / 48;
+            line[x] = scaled(kSand, f).rgb();
         }
     }
 }
@@ -60,21 +63,25 @@ void grass(QPainter& p, QImage& img) {
                 if (d >= 1) continue;
                 const double a = std::min(1.0, (1 - d) * 2.5) * 0.75;
                 const QColor under = QColor::fromRgb(img.pixel(x, y));
-                const QColor green(88 + static_cast<int>(30 * hashNoise(x, y, 5)), 116, 48);
+                const QColor green(70, 100, 40);
                 img.setPixelColor(x, y, mix(under, green, a));
             }
         }
         p.setRenderHint(QPainter::Antialiasing, true);
-        const int blades = static_cast<int>(g.r * g.r * 0.5);
+        const int blades = static_cast<int>(g.r * g.r * 0.9);
         for (int i = 0; i < blades; ++i) {
-            const double ang = hashNoise(i, static_cast<int>(seed), 11) * 6.2832,
-                         rad = std::sqrt(hashNoise(i, static_cast<int>(seed), 12)) * g.r;
+            const double ang = hashNoise(i, static_cast<int>(seed), 11) * 6.2832;
+            const double rad = std::sqrt(hashNoise(i, static_cast<int>(seed), 12)) * g.r;
             const QPointF base(g.x + std::cos(ang) * rad, g.y + std::sin(ang) * rad * 0.8);
-            const double len = 3 + 6 * hashNoise(i, static_cast<int>(seed), 13) * (1.2 - rad / g.r);
-            const double lean = (hashNoise(i, static_cast<int>(seed), 14) - 0.5) * 4;
-            const int shade = static_cast<int>(60 * hashNoise(i, static_cast<int>(seed), 15));
-            p.setPen(QPen(QColor(60 + shade, 110 + shade, 30 + shade / 2), 1.1, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(base, base + QPointF(lean, -len));
+            const double len = 3 + 7 * hashNoise(i, static_cast<int>(seed), 13) * (1.25 - rad / g.r);
+            const double lean = (hashNoise(i, static_cast<int>(seed), 14) - 0.5) * 5;
+            const int shade = static_cast<int>(70 * hashNoise(i, static_cast<int>(seed), 15));
+            const QPointF tip = base + QPointF(lean, -len);
+            QLinearGradient blade(base, tip);
+            blade.setColorAt(0, QColor(36 + shade / 3, 70 + shade / 2, 20));
+            blade.setColorAt(1, QColor(110 + shade, 160 + shade / 2, 60 + shade / 3));
+            p.setPen(QPen(QBrush(blade), 1.3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(base, tip);
         }
     }
 }
@@ -431,7 +438,7 @@ QImage startDialog(const QImage& background) {
     const QRect at = drawnRect("sy");
     QImage img = cropOpaque(background, at);
     QPainter p(&img);
-    p.fillRect(img.rect(), QColor(20, 14, 14, 226));
+    p.fillRect(img.rect(), QColor(24, 18, 17, 238));
     dialogRim(p, img.rect());
     const QRect bar(0, 0, at.width(), 24);
     titleBar(p, bar);

@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "art.h"
 #include "icons.h"
@@ -128,7 +129,9 @@ QImage paintPanel(const PanelLayout& l, const QImage& background) {
         if (std::string_view(b.caption) == "消耗金币")
             coin(p, QPointF(local(b.rect, l).right() + 9, local(b.rect, l).center().y() + 0.5));
     }
-    for (const PaintedButton& b : l.buttons) {
+    std::vector<PaintedButton> painted = l.buttons;
+    painted.insert(painted.end(), l.decorations.begin(), l.decorations.end());
+    for (const PaintedButton& b : painted) {
         const QRect r = local(b.rect, l);
         const bool big = r.height() >= 28;
         button(p, r, qs(b.text), false, big ? kai(18, true) : song(12, true));
@@ -189,10 +192,10 @@ QImage flashFrame(int i, QSize size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     const double phase = std::sin(kPi * i / 9.0);  // 0..1..0 over the frames
     const QRectF rim = QRectF(img.rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    const int depth = 4 + static_cast<int>(std::lround(8 * phase));
+    const int depth = 5 + static_cast<int>(std::lround(10 * phase));
     for (int k = depth; k >= 0; --k) {
         const double fall = 1.0 - static_cast<double>(k) / (depth + 1);
-        QColor c = qc(kGlow, static_cast<int>(std::lround(255 * fall * fall * (0.35 + 0.65 * phase))));
+        QColor c = qc(kGlow, static_cast<int>(std::lround(255 * fall * fall * (0.45 + 0.55 * phase))));
         p.setPen(QPen(c, 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(rim.adjusted(k, k, -k, -k), 4, 4);

@@ -73,7 +73,20 @@ QImage grabScreen(const std::function<void(Form1&)>& setup) {
 // The window with the game-over box over it. Offscreen windows have no
 // frame, so the box gets a painted title bar.
 QImage gameOver() {
-    QImage screen = grabScreen(punchingScreen);
+    // The swordsman has lost four pieces and the fifth goes now.
+    QImage screen = grabScreen([](Form1& f) {
+        kaishi_Click(f);
+        zhiye_Click(f, 5);
+        dkl_Click(f);
+        for (int n = 17; n <= 20; ++n) {
+            xzb_Click(f, n);
+            baozb(f);
+        }
+        f.s.jgdj(21) = 6;
+        f.s.kongshu(21) = 3;
+        xzb_Click(f, 21);
+        log(f, {kPunchingSuccess, kPunchingFailure, kPunchingFailure, kPunchingSuccess, kPunchingFailure});
+    });
     QMessageBox box(QMessageBox::NoIcon, qs(kGameOverTitle), qs(kGameOverText), QMessageBox::Ok);
     box.adjustSize();
     const QImage content = box.grab().toImage();
