@@ -139,8 +139,11 @@ PanelLayout inlay() {
     // this furnace only shows itself.
     const PaintedButton main = withGreyed("jgj", "jgj0", "镶嵌");
     const PaintedButton cancel = likeAutoButton("zdqx", "取消");
-    l.decorations.push_back({"", "", main.text, main.rect.translated(8, 0)});
-    l.decorations.push_back({"", "", cancel.text, cancel.rect.translated(-20, 0)});
+    const QRect left = main.rect.translated(8, 0);
+    QRect right = cancel.rect;
+    right.moveCenter(QPoint(left.center().x() + 120, left.center().y()));
+    l.decorations.push_back({"", "", main.text, left});
+    l.decorations.push_back({"", "", cancel.text, right});
     return l;
 }
 

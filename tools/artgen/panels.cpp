@@ -69,7 +69,7 @@ QImage paintPanel(const PanelLayout& l, const QImage& background) {
     QPainter p(&img);
     // The ground shows faintly through the dark cloth of the dialog.
     QLinearGradient body(0, 0, 0, h);
-    body.setColorAt(0, qc(kPanel, 232));
+    body.setColorAt(0, qc(kPanel, 240));
     body.setColorAt(1, qc(mixRgb(kPanel, kOutline, 0.4), 244));
     p.fillRect(img.rect(), body);
     for (int y = 0; y < h; ++y) {
@@ -203,9 +203,11 @@ QImage flashFrame(int i, QSize size) {
     p.setPen(QPen(QColor(255, 250, 220, static_cast<int>(150 + 105 * phase)), 1.5));
     p.drawRoundedRect(rim, 4, 4);
     // Sparks travel a quarter of the rim per two frames.
-    const double perimeter = 2 * (rim.width() + rim.height());
+    const QRectF track = rim.adjusted(4, 4, -4, -4);
+    const double perimeter = 2 * (track.width() + track.height());
     for (int s = 0; s < 2; ++s) {
-        double d = std::fmod((i - 1) / 8.0 * perimeter + s * perimeter / 2, perimeter);
+        // Sparks run a few pixels inside the rim, so that they are not cut.
+        double d = std::fmod((i - 1) / 8.0 * perimeter + s * perimeter / 2 + 40, perimeter);
         QPointF pt;
         if (d < rim.width())
             pt = QPointF(rim.left() + d, rim.top());
@@ -223,8 +225,8 @@ QImage flashFrame(int i, QSize size) {
         p.setBrush(g);
         p.drawEllipse(pt, 14, 14);
         p.setPen(QPen(QColor(255, 255, 255, 230), 1));
-        p.drawLine(pt - QPointF(7, 0), pt + QPointF(7, 0));
-        p.drawLine(pt - QPointF(0, 7), pt + QPointF(0, 7));
+        p.drawLine(pt - QPointF(9, 0), pt + QPointF(9, 0));
+        p.drawLine(pt - QPointF(0, 9), pt + QPointF(0, 9));
     }
     return img;
 }
