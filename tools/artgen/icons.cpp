@@ -206,7 +206,7 @@ void blackStone(QPainter& p, QRectF r) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     halo(p, r, QColor(140, 90, 255), 90);
-    ore(p, r.adjusted(1, 1, -1, -1), QColor(48, 44, 60), QColor(190, 140, 255));
+    ore(p, r.adjusted(1, 1, -1, -1), QColor(74, 66, 96), QColor(210, 170, 255));
     p.restore();
 }
 

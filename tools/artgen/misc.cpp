@@ -32,8 +32,10 @@ void sand(QImage& img) {
             n += 0.05 * std::sin((x * 0.9 + y * 1.7) / 5.5 + 6 * valueNoise(x, y, 40, kGroundSeed + 3));
             // Sparse grains, lighter or darker.
             const double grain = hashNoise(x, y, kGroundSeed + 2);
-            if (grain > 0.94) n += 0.12;
-            else if (grain < 0.05) n -= 0.12;
+            if (grain > 0.94)
+                n += 0.12;
+            else if (grain < 0.05)
+                n -= 0.12;
             // Whole steps of brightness keep the picture small.
             const double f = std::round((0.80 + 0.32 * n) * 48) / 48;
             line[x] = scaled(kSand, f).rgb();

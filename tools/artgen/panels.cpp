@@ -217,13 +217,13 @@ QImage flashFrame(int i, QSize size) {
             pt = QPointF(rim.right() - d, rim.bottom());
         else
             pt = QPointF(rim.left(), rim.bottom() - (d - rim.width()));
-        QRadialGradient g(pt, 14);
+        QRadialGradient g(pt, 20);
         g.setColorAt(0, QColor(255, 255, 235, 255));
-        g.setColorAt(0.3, qc(kGlow, 200));
+        g.setColorAt(0.3, qc(kGlow, 230));
         g.setColorAt(1, qc(kGlow, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
-        p.drawEllipse(pt, 14, 14);
+        p.drawEllipse(pt, 20, 20);
         p.setPen(QPen(QColor(255, 255, 255, 230), 1));
         p.drawLine(pt - QPointF(9, 0), pt + QPointF(9, 0));
         p.drawLine(pt - QPointF(0, 9), pt + QPointF(0, 9));

@@ -100,11 +100,11 @@ QImage gameOver() {
     p.fillRect(frame, QColor(60, 60, 64));
     p.fillRect(QRect(frame.left() + 1, frame.top() + 1, frame.width() - 2, kBar - 1), QColor(222, 222, 226));
     p.setPen(QColor(20, 20, 20));
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    p.setFont(fontFor({Face::Song, 9, false}));
     p.drawText(QRect(frame.left() + 10, frame.top(), frame.width() - 20, kBar),
                Qt::AlignVCenter | Qt::AlignLeft, qs(kGameOverTitle));
     p.drawText(QRect(frame.left() + 10, frame.top(), frame.width() - 20, kBar),
-               Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("✕"));
+               Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("×"));
     p.drawImage(frame.left() + 1, frame.top() + kBar, content);
     return screen;
 }
