@@ -106,6 +106,58 @@ void pebbles(QPainter& p) {
     }
 }
 
+// A trodden path from the bottom of the scene up along the furnaces:
+// darker, smoother sand with soft edges.
+void path(QImage& img) {
+    const auto centre = [](double y) { return 660 - 0.0006 * (y - 560) * (y - 560) + 14 * std::sin(y / 45); };
+    for (int y = 0; y < img.height(); ++y) {
+        const double cx = centre(y), half = 20 + 6 * valueNoise(0, y, 30, kGroundSeed + 9);
+        for (int x = std::max(0, static_cast<int>(cx - half - 8));
+             x < std::min(img.width(), static_cast<int>(cx + half + 8)); ++x) {
+            const double d = std::abs(x - cx) / half + (valueNoise(x, y, 7, kGroundSeed + 8) - 0.5) * 0.4;
+            if (d >= 1.15) continue;
+            const double a = std::clamp((1.15 - d) * 3, 0.0, 1.0) * 0.35;
+            const QColor under = QColor::fromRgb(img.pixel(x, y));
+            img.setPixelColor(x, y, mix(under, QColor(150, 120, 80), std::round(a * 16) / 16));
+        }
+    }
+}
+
+void flowers(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor colours[] = {{250, 240, 120}, {255, 255, 255}, {230, 120, 200}};
+    int i = 0;
+    for (const Patch& g : kPatches) {
+        for (int k = 0; k < static_cast<int>(g.r / 6); ++k, ++i) {
+            const double ang = hashNoise(i, 1, 500) * 6.2832, rad = hashNoise(i, 2, 500) * g.r * 0.8;
+            const QPointF c(g.x + std::cos(ang) * rad, g.y + std::sin(ang) * rad * 0.8 - 3);
+            const QColor col = colours[i % 3];
+            p.setPen(Qt::NoPen);
+            p.setBrush(col.darker(150));
+            p.drawEllipse(c + QPointF(0.5, 0.5), 1.8, 1.8);
+            p.setBrush(col);
+            p.drawEllipse(c, 1.5, 1.5);
+            p.setBrush(QColor(240, 180, 40));
+            p.drawEllipse(c, 0.6, 0.6);
+        }
+    }
+}
+
+// Coloured light that a furnace casts on the ground around it.
+void groundLight(QPainter& p, QPointF c, double w, QColor col) {
+    QRadialGradient g(QPointF(0, 0), w / 2);
+    col.setAlpha(110);
+    g.setColorAt(0, col);
+    g.setColorAt(1, QColor(col.red(), col.green(), col.blue(), 0));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.translate(c);
+    p.scale(1, 0.45);
+    p.drawEllipse(QPointF(0, 0), w / 2, w / 2);
+    p.restore();
+}
+
 void shadow(QPainter& p, QPointF c, double w, double h) {
     QRadialGradient g(c, w / 2);
     g.setColorAt(0, QColor(40, 25, 10, 150));
@@ -186,6 +238,7 @@ void plaque(QPainter& p, QRect r, const QString& name) {
 // 镶嵌炉: a stone altar with a violet gem floating in its light.
 void inlayFurnace(QPainter& p, QRect area) {
     const double cx = area.center().x() + 0.5, base = area.bottom() - 6;
+    groundLight(p, QPointF(cx, base - 4), 150, QColor(190, 110, 255));
     shadow(p, QPointF(cx, base + 2), 112, 22);
     QPainterPath pedestal;
     pedestal.moveTo(cx - 40, base);
@@ -242,6 +295,7 @@ void rivets(QPainter& p, double x0, double x1, double y, int count) {
 // 打孔炉: an iron tower with a blue fire, a press frame and a great awl.
 void punchingFurnace(QPainter& p, QRect area) {
     const double cx = area.center().x() + 0.5, base = area.bottom() - 6;
+    groundLight(p, QPointF(cx, base - 2), 150, QColor(90, 170, 255));
     shadow(p, QPointF(cx, base + 2), 118, 22);
     QPainterPath plinth;
     plinth.addRect(QRectF(cx - 44, base - 22, 88, 22));
@@ -305,6 +359,7 @@ void punchingFurnace(QPainter& p, QRect area) {
 // 加工炉: a brick kiln with a roaring mouth, its chimney and an anvil.
 void processingFurnace(QPainter& p, QRect area) {
     const double cx = area.center().x() + 4.5, base = area.bottom() - 8;
+    groundLight(p, QPointF(cx, base + 2), 170, QColor(255, 140, 40));
     shadow(p, QPointF(cx, base + 3), 122, 24);
     QPainterPath kiln;
     kiln.moveTo(cx - 46, base);
@@ -462,8 +517,10 @@ QImage startDialog(const QImage& background) {
 QImage paintBackground() {
     QImage img = opaqueImage(kBackgroundWidth, kBackgroundHeight, kSand);
     sand(img);
+    path(img);
     QPainter p(&img);
     grass(p, img);
+    flowers(p);
     pebbles(p);
     // A dark patch under the message log keeps its red text readable.
     const Rect& log = control("Label1").rect;
