@@ -177,6 +177,9 @@ TEST(PanelLayout, EveryFigureSitsInItsBoxClearOfItsCaption) {
                 }
             }
             EXPECT_GT(lit, 5) << "no caption beside the box";
+            for (const PaintedButton& button : l.buttons) {
+                EXPECT_FALSE(b.rect.intersects(button.rect)) << "the box runs into " << button.click;
+            }
         }
     }
 }

@@ -52,7 +52,7 @@ QFont kai(int px, bool bold = false);
 // into the screen's format; only pictures that need it keep an alpha channel.
 QImage opaqueImage(int w, int h, Rgb fill);
 QImage alphaImage(int w, int h);
-// A part of a picture that another picture is drawn over, so that the two
+// The pixels of a picture that another picture is drawn over, so that the two
 // meet without a seam.
 QImage cropOpaque(const QImage& from, QRect r);
 
