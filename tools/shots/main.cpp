@@ -1,0 +1,149 @@
+// Renders the game's main screens into PNG files, for the README and for
+// judging the artwork: the window is built as the player sees it, the
+// handlers are driven (or the state set) to reach each screen, and the
+// canvas is grabbed. Nothing here rolls dice: no attempt is made.
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <cstdio>
+#include <functional>
+
+#include "app/fonts.h"
+#include "app/main_window.h"
+#include "flow/equipment_loss.h"
+#include "flow/furnaces.h"
+#include "flow/start_screen.h"
+#include "panels/processing_panel.h"
+#include "panels/punching_panel.h"
+#include "panels/statistics_window.h"
+#include "ui/message_log.h"
+
+namespace {
+
+using namespace furnace;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+void log(Form1& f, std::initializer_list<std::string_view> messages) {
+    for (const auto m : messages) addMessage(f.w, f.s.xxts, m);
+}
+
+// A staff at level 12 with seven holes and both hidden attributes.
+void processingScreen(Form1& f) {
+    kaishi_Click(f);
+    zhiye_Click(f, 1);
+    f.s.jgdj(1) = 12;
+    f.s.kongshu(1) = 7;
+    f.s.jgyc(1) = 3;
+    f.s.dkyc(1) = 2;
+    xzb_Click(f, 1);
+    log(f, {kProcessingSuccess, kProcessingFailure, kProcessingSuccess, kProcessingSuccess});
+}
+
+// A garment with three holes on the punching panel, three boost items placed.
+void punchingScreen(Form1& f) {
+    kaishi_Click(f);
+    zhiye_Click(f, 5);
+    dkl_Click(f);
+    f.s.jgdj(19) = 8;
+    f.s.kongshu(19) = 3;
+    xzb_Click(f, 19);
+    for (int i = 0; i < 3; ++i) jia_Click(f);
+    log(f, {kPunchingSuccess, kPunchingSuccess, kPunchingFailure, kPunchingSuccess});
+}
+
+void statisticsScreen(Form1& f) {
+    processingScreen(f);
+    f.s.jbzs = 48210;
+    f.s.wnzs = 186;
+    f.s.sxzs = 14;
+    for (int t = 1; t <= 7; ++t) f.s.clsl(t) = 10 * (8 - t);
+    chaxun_Click(f);
+}
+
+QImage grabScreen(const std::function<void(Form1&)>& setup) {
+    ScriptedSource rng;
+    MainWindow window(rng);
+    if (setup) setup(window.form());
+    window.show();
+    return window.canvas().grab().toImage();
+}
+
+// The window with the game-over box over it. Offscreen windows have no
+// frame, so the box gets a painted title bar.
+QImage gameOver() {
+    // The swordsman has lost four pieces and the fifth goes now.
+    QImage screen = grabScreen([](Form1& f) {
+        kaishi_Click(f);
+        zhiye_Click(f, 5);
+        dkl_Click(f);
+        for (int n = 17; n <= 20; ++n) {
+            xzb_Click(f, n);
+            baozb(f);
+        }
+        f.s.jgdj(21) = 6;
+        f.s.kongshu(21) = 3;
+        xzb_Click(f, 21);
+        log(f, {kPunchingSuccess, kPunchingFailure, kPunchingFailure, kPunchingSuccess, kPunchingFailure});
+    });
+    QMessageBox box(QMessageBox::NoIcon, qs(kGameOverTitle), qs(kGameOverText), QMessageBox::Ok);
+    box.adjustSize();
+    const QImage content = box.grab().toImage();
+    constexpr int kBar = 24;
+    QPainter p(&screen);
+    p.fillRect(screen.rect(), QColor(0, 0, 0, 70));
+    const QRect frame(
+        QPoint((screen.width() - content.width()) / 2 - 1, (screen.height() - content.height() - kBar) / 2),
+        QSize(content.width() + 2, content.height() + kBar + 1));
+    p.fillRect(frame.translated(4, 4), QColor(0, 0, 0, 90));
+    p.fillRect(frame, QColor(60, 60, 64));
+    p.fillRect(QRect(frame.left() + 1, frame.top() + 1, frame.width() - 2, kBar - 1), QColor(222, 222, 226));
+    p.setPen(QColor(20, 20, 20));
+    p.setFont(fontFor({Face::Song, 9, false}));
+    p.drawText(QRect(frame.left() + 10, frame.top(), frame.width() - 20, kBar),
+               Qt::AlignVCenter | Qt::AlignLeft, qs(kGameOverTitle));
+    p.drawText(QRect(frame.left() + 10, frame.top(), frame.width() - 20, kBar),
+               Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("×"));
+    p.drawImage(frame.left() + 1, frame.top() + kBar, content);
+    return screen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: shots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const struct {
+        const char* file;
+        std::function<QImage()> render;
+    } shots[] = {
+        {"1-start.png", [] { return grabScreen({}); }},
+        {"2-profession.png", [] { return grabScreen(kaishi_Click); }},
+        {"3-processing.png", [] { return grabScreen(processingScreen); }},
+        {"4-processing-flash.png",
+         [] {
+             return grabScreen([](Form1& f) {
+                 processingScreen(f);
+                 f.w.show("tx", 4);
+                 f.w.show("jgj0");
+             });
+         }},
+        {"5-punching.png", [] { return grabScreen(punchingScreen); }},
+        {"6-statistics.png", [] { return grabScreen(statisticsScreen); }},
+        {"7-game-over.png", gameOver},
+    };
+    for (const auto& s : shots) {
+        if (!s.render().save(out.filePath(QString::fromLatin1(s.file)), "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", s.file);
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(out.filePath(QString::fromLatin1(s.file))));
+    }
+    return 0;
+}
