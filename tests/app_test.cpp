@@ -67,7 +67,14 @@ TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
     EXPECT_EQ(lines.size(), 10U);
     for (const auto& line : lines) EXPECT_EQ(line, "【系统】加工失败");
     EXPECT_EQ(wrapLines("【系统】加工失败败", log.def->rect.width, advance).size(), 2U);
-    EXPECT_LE(10 * metrics.lineSpacing(), log.def->rect.height) << "ten messages fit the log's height";
+    EXPECT_LE(10 * lineStep(fontFor(log.def->font)), log.def->rect.height)
+        << "ten messages fit the log's height";
+    const auto& summary = w.control(w.id("tongji"));
+    EXPECT_LE(12 * lineStep(fontFor(summary.def->font)), summary.def->rect.height)
+        << "the summary's twelve lines fit";
+    const auto& hidden = w.control(w.id("jgycsz"));
+    EXPECT_LE(2 * lineStep(fontFor(hidden.def->font)), hidden.def->rect.height)
+        << "both lines of a hidden text fit";
 }
 
 TEST(AppFonts, EveryGlyphTheGameWritesIsInItsFont) {

@@ -30,8 +30,25 @@ desktop-file-validate build/ci/stage/usr/share/applications/furnace-sim.desktop
 dpkg-deb --contents build/ci/furnace-sim_*.deb | grep './usr/bin/furnace-sim$' >/dev/null
 echo "installed files and the Debian package are complete"
 
+echo "== hardening of the shipped programs"
+hardening-check --nocfprotection build/ci/src/app/furnace-sim build/ci/src/odds_cli/furnace-odds
+
+echo "== static analysis"
+cppcheck --quiet --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
+    --inline-suppr --error-exitcode=1 -I src -I tests src tools bench tests
+run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1 ||
+    { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
+echo "clang-tidy: clean"
+
 echo "== build and test under the sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURNACE_WERROR=ON \
     -DFURNACE_SANITIZE=ON -DFURNACE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== fuzzing, briefly"
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_FUZZ=ON \
+    -DFURNACE_WERROR=ON -DFURNACE_BUILD_APP=OFF -DFURNACE_BUILD_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs" --target events_fuzzer
+rm -rf build/fuzz/ci-corpus && mkdir -p build/fuzz/ci-corpus
+build/fuzz/tests/events_fuzzer -runs=3000 -max_len=2048 build/fuzz/ci-corpus tests/fuzz/corpus 2>&1 | tail -n 1

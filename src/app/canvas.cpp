@@ -95,7 +95,7 @@ void Canvas::drawLabel(QPainter& p, const ControlState& c) const {
         double x = box.left();
         if (c.def->align == Align::Centre) x += (box.width() - metrics.horizontalAdvance(text)) / 2;
         p.drawText(QPointF(x, baseline), text);
-        baseline += metrics.lineSpacing();
+        baseline += lineStep(font);
     }
     p.restore();
 }

@@ -23,3 +23,7 @@ QFont fontFor(const FontSpec& spec) {
 }
 
 }  // namespace furnace
+
+namespace furnace {
+int lineStep(const QFont& font) { return font.pixelSize(); }
+}  // namespace furnace

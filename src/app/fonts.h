@@ -21,4 +21,9 @@ QStringList missingFonts();
 // the same on every screen.
 QFont fontFor(const FontSpec& spec);
 
+// The distance between two lines of a label: one em, as the game's labels
+// set them, so that ten log lines fill 135 pixels and the twelve-line
+// summary 193.
+int lineStep(const QFont& font);
+
 }  // namespace furnace

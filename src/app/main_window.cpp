@@ -13,6 +13,9 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 void QtHost::messageBox(std::string_view text, std::string_view title) {
     ++boxes_;
+    // The box is shown from inside a click; the window behind it should
+    // already show what the click did.
+    if (window_) window_->repaint();
     QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, window_);
     box.exec();
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -70,26 +71,40 @@ QImage grabScreen(const std::function<void(Form1&)>& setup) {
     return window.canvas().grab().toImage();
 }
 
-// The window with the game-over box over it. Offscreen windows have no
-// frame, so the box gets a painted title bar.
+// The window with the game-over box over it, taken while the box is up: the
+// swordsman loses his fifth and last piece. Offscreen windows have no frame,
+// so the box gets a painted title bar.
 QImage gameOver() {
-    // The swordsman has lost four pieces and the fifth goes now.
-    QImage screen = grabScreen([](Form1& f) {
-        kaishi_Click(f);
-        zhiye_Click(f, 5);
-        dkl_Click(f);
-        for (int n = 17; n <= 20; ++n) {
-            xzb_Click(f, n);
-            baozb(f);
-        }
-        f.s.jgdj(21) = 6;
-        f.s.kongshu(21) = 3;
-        xzb_Click(f, 21);
-        log(f, {kPunchingSuccess, kPunchingFailure, kPunchingFailure, kPunchingSuccess, kPunchingFailure});
+    ScriptedSource rng;
+    MainWindow window(rng);
+    Form1& f = window.form();
+    kaishi_Click(f);
+    zhiye_Click(f, 5);
+    dkl_Click(f);
+    for (int n = 17; n <= 20; ++n) {
+        xzb_Click(f, n);
+        baozb(f);
+    }
+    f.s.jgdj(21) = 6;
+    f.s.kongshu(21) = 3;
+    xzb_Click(f, 21);
+    log(f, {kPunchingSuccess, kPunchingFailure, kPunchingFailure, kPunchingSuccess, kPunchingFailure});
+    window.show();
+
+    QImage screen, content;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        screen = window.canvas().grab().toImage();
+        box->adjustSize();
+        content = box->grab().toImage();
+        box->accept();
     });
-    QMessageBox box(QMessageBox::NoIcon, qs(kGameOverTitle), qs(kGameOverText), QMessageBox::Ok);
-    box.adjustSize();
-    const QImage content = box.grab().toImage();
+    baozb(f);  // the box is modal: the timer above takes the picture and closes it
+    if (screen.isNull()) {
+        std::fprintf(stderr, "the game-over box did not show\n");
+        std::exit(1);
+    }
     constexpr int kBar = 24;
     QPainter p(&screen);
     p.fillRect(screen.rect(), QColor(0, 0, 0, 70));

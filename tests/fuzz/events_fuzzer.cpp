@@ -1,0 +1,63 @@
+// libFuzzer target: the input's bytes become clicks, waits and the rolls of
+// the game, and every invariant is checked after every event.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/roll.h"
+#include "support/monkey.h"
+
+namespace {
+
+using namespace furnace;
+
+// Rolls taken from the input, so the fuzzer steers luck as well as clicks.
+class InputSource final : public RandomSource {
+public:
+    explicit InputSource(FuzzedDataProvider& in) : in_(in) {}
+    float draw() override {
+        return toUnitFloat(static_cast<std::uint64_t>(in_.ConsumeIntegral<std::uint32_t>()) << 32);
+    }
+
+private:
+    FuzzedDataProvider& in_;
+};
+
+Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            return {Event::Wait, 0, 0, in.ConsumeIntegralInRange<std::int64_t>(0, 3000)};
+        case 1: {
+            const double x = in.ConsumeIntegralInRange(0, kClientWidth - 1);
+            const double y = in.ConsumeIntegralInRange(0, kClientHeight - 1);
+            return {Event::Click, x, y, 0};
+        }
+        default: {
+            // The middle of a shown control that takes clicks.
+            std::vector<ControlId> shown;
+            for (std::size_t i = 0; i < f.w.controls().size(); ++i) {
+                const auto& c = f.w.controls()[i];
+                if (c.shown && c.def->clickable) shown.push_back(static_cast<ControlId>(i));
+            }
+            if (shown.empty()) return {Event::Wait, 0, 0, 150};
+            const Rect r = f.w.rect(shown[in.ConsumeIntegralInRange<std::size_t>(0, shown.size() - 1)]);
+            return {Event::Click, r.left + r.width / 2, r.top + r.height / 2, 0};
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    InputSource rng(in);
+    Monkey monkey(rng);
+    while (in.remaining_bytes() > 0) {
+        if (!monkey.apply(nextEvent(in, monkey.form()))) {
+            std::fprintf(stderr, "invariant broken: %s\n", monkey.failure()->c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}
