@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -39,8 +40,11 @@ void addSampleOptions(CLI::App* cmd, SampleOptions& o) {
         ->capture_default_str();
 }
 
-const std::map<std::string, Family> kFamilies = {
-    {"seven", Family::SevenHole}, {"helmet", Family::Helmet}, {"shoe", Family::ShoeShield}};
+Family familyNamed(const std::string& name) {
+    if (name == "helmet") return Family::Helmet;
+    if (name == "shoe") return Family::ShoeShield;
+    return Family::SevenHole;  // the only other name the option accepts
+}
 
 // Opens the "monte_carlo" object with how the sample was drawn.
 void beginSample(JsonWriter& j, std::int64_t runs, const SampleOptions& o) {
@@ -182,7 +186,7 @@ void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOd
 }
 
 int runPunch(const PunchOptions& o) {
-    const Family f = kFamilies.at(o.family);
+    const Family f = familyNamed(o.family);
     if (o.holes > familyHoleLimit(f))
         throw CLI::ValidationError("--holes", "more than the piece's hole limit");
     if (static_cast<int>(o.boost.size()) > familyHoleLimit(f)) {
@@ -242,7 +246,7 @@ struct PlanOptions {
 };
 
 int runPlan(const PlanOptions& o) {
-    const Family f = kFamilies.at(o.family);
+    const Family f = familyNamed(o.family);
     if (o.goal == "capped" && o.cap < 0) throw CLI::RequiredError("--risk-cap (needed by --goal capped)");
     const Plan plan = o.goal == "cost"     ? cheapestPlan(f)
                       : o.goal == "safety" ? safestPlan(f)
@@ -329,8 +333,10 @@ int runLuck(const LuckOptions& o) {
 }  // namespace
 }  // namespace furnace::odds
 
-int main(int argc, char** argv) {
-    using namespace furnace::odds;
+namespace furnace::odds {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{
         "Exact odds of the furnaces: what processing and punching cost, how the costs spread,\n"
         "which boost items to place, and how lucky a session was.",
@@ -420,4 +426,16 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     return rc;
+}
+
+}  // namespace
+}  // namespace furnace::odds
+
+int main(int argc, char** argv) {
+    try {
+        return furnace::odds::run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "furnace-odds: %s\n", e.what());
+        return 1;
+    }
 }

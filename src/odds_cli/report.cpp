@@ -77,7 +77,9 @@ struct Frame {
             s += strf(R"(<text class="tick" x="%.1f" y="%.1f" text-anchor="middle">%s</text>)", px(x),
                       py(y0) + 16, number(x).c_str());
         }
-        for (double y = std::ceil(y0 / ys) * ys; y <= y1 + 1e-9; y += ys) {
+        const double firstY = std::ceil(y0 / ys) * ys;
+        for (int i = 0; firstY + i * ys <= y1 + 1e-9; ++i) {
+            const double y = firstY + i * ys;
             s += strf(R"(<line class="grid" x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f"/>)", px(x0), py(y),
                       px(x1), py(y));
             s += strf(R"(<text class="tick" x="%.1f" y="%.1f" text-anchor="end">%s</text>)", px(x0) - 6,
@@ -229,8 +231,10 @@ std::string punchingSection(Family f) {
 
     std::vector<double> caps = {0, 0.01, 0.02, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9, 1};
     std::vector<double> capped;
+    capped.reserve(caps.size());
     for (const double c : caps) capped.push_back(cappedPlan(f, c).figures.costPerCompleted);
     std::vector<double> capsPercent;
+    capsPercent.reserve(caps.size());
     for (const double c : caps) capsPercent.push_back(100 * c);
 
     std::string s = strf("<h2>Punching a %s</h2>\n", escape(familyName(f)).c_str());

@@ -192,10 +192,12 @@ void masonry(QPainter& p, const QPainterPath& shape, QColor stone, int rowH, int
     g.setColorAt(1, stone.darker(190));
     p.fillRect(b, g);
     p.setPen(QPen(stone.darker(260), 1));
-    int row = 0;
-    for (double y = b.top(); y < b.bottom(); y += rowH, ++row) {
+    for (int row = 0; b.top() + row * rowH < b.bottom(); ++row) {
+        const double y = b.top() + row * rowH;
         p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y));
-        for (double x = b.left() + (row % 2) * blockW / 2.0; x < b.right(); x += blockW) {
+        const double rowLeft = b.left() + (row % 2) * blockW / 2.0;
+        for (int col = 0; rowLeft + col * blockW < b.right(); ++col) {
+            const double x = rowLeft + col * blockW;
             p.drawLine(QPointF(x, y), QPointF(x, y + rowH));
             const double n = hashNoise(static_cast<int>(x), static_cast<int>(y), 71);
             p.fillRect(QRectF(x + 1, y + 1, blockW - 1, rowH - 1),

@@ -59,7 +59,7 @@ void statisticsScreen(Form1& f) {
     f.s.jbzs = 48210;
     f.s.wnzs = 186;
     f.s.sxzs = 14;
-    for (int t = 1; t <= 7; ++t) f.s.clsl(t) = 10 * (8 - t);
+    for (int t = 1; t <= 7; ++t) f.s.clsl(t) = std::int64_t{10} * (8 - t);
     chaxun_Click(f);
 }
 
