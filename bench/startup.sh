@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFURNACE_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target sim_probe qt_baseline >/dev/null
+cmake --build build/bench --target sim_probe qt_baseline qt_text_baseline >/dev/null
 
 if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=:97
@@ -32,13 +32,19 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2
 
 measure build/bench/bench/qt_baseline >/tmp/furnace-baseline.$$
 measure build/bench/bench/sim_probe >/tmp/furnace-sim.$$
+measure build/bench/bench/qt_text_baseline >/tmp/furnace-text.$$
 base_us=$(cut -d' ' -f1 /tmp/furnace-baseline.$$ | median)
 sim_us=$(cut -d' ' -f1 /tmp/furnace-sim.$$ | median)
 base_kb=$(cut -d' ' -f2 /tmp/furnace-baseline.$$ | median)
 sim_kb=$(cut -d' ' -f2 /tmp/furnace-sim.$$ | median)
-rm -f /tmp/furnace-baseline.$$ /tmp/furnace-sim.$$
-awk -v bu="$base_us" -v su="$sim_us" -v bk="$base_kb" -v sk="$sim_kb" -v n="$runs" 'BEGIN {
+text_us=$(cut -d' ' -f1 /tmp/furnace-text.$$ | median)
+text_kb=$(cut -d' ' -f2 /tmp/furnace-text.$$ | median)
+rm -f /tmp/furnace-baseline.$$ /tmp/furnace-sim.$$ /tmp/furnace-text.$$
+awk -v bu="$base_us" -v su="$sim_us" -v bk="$base_kb" -v sk="$sim_kb" -v tu="$text_us" -v tk="$text_kb" \
+    -v n="$runs" 'BEGIN {
     printf "median of %d runs       bare Qt window   simulator   ratio\n", n
     printf "start to first frame   %9.1f ms   %9.1f ms   %.2f\n", bu / 1000, su / 1000, su / bu
     printf "peak resident memory   %9.1f MB   %9.1f MB   %.2f\n", bk / 1024, sk / 1024, sk / bk
+    printf "the same window painting one line of the start text: %.1f ms (%.2f), %.1f MB (%.2f)\n",
+        tu / 1000, tu / bu, tk / 1024, tk / bk
 }'
