@@ -14,11 +14,11 @@ QStringList missingFonts() {
     return missing;
 }
 
-QFont fontFor(const FontSpec& spec) {
-    QFont font(QString::fromLatin1(spec.face == Face::Kai ? kKaiFamily : kSongFamily));
+QFont fontFor(const FontSpec& look) {
+    QFont font(QString::fromLatin1(look.face == Face::Kai ? kKaiFamily : kSongFamily));
     // 9 pt = 12 px, 12 pt = 16 px, 15.75 pt = 21 px, 18 pt = 24 px.
-    font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0 / 72.0)));
-    font.setBold(spec.bold);
+    font.setPixelSize(static_cast<int>(std::lround(look.points * 96.0 / 72.0)));
+    font.setBold(look.bold);
     return font;
 }
 

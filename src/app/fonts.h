@@ -19,7 +19,7 @@ QStringList missingFonts();
 
 // The font of a label, sized in pixels at 96 DPI so that the window looks
 // the same on every screen.
-QFont fontFor(const FontSpec& spec);
+QFont fontFor(const FontSpec& look);
 
 // The distance between two lines of a label: one em, as the game's labels
 // set them, so that ten log lines fill 135 pixels and the twelve-line
