@@ -84,17 +84,17 @@ void Window::onClick(std::string_view name, const ClickHandler& handler) {
     }
 }
 
-Window::Timer& Window::timer(std::string_view name) {
+std::size_t Window::timerSlot(std::string_view name) const {
     const ControlId row = id(name);
-    for (auto& t : timers_) {
-        if (t.id == row) return t;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        if (timers_[i].id == row) return i;
     }
     unknown("timer", name, -1);
 }
 
-const Window::Timer& Window::timer(std::string_view name) const {
-    return const_cast<Window*>(this)->timer(name);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-}
+Window::Timer& Window::timer(std::string_view name) { return timers_[timerSlot(name)]; }
+
+const Window::Timer& Window::timer(std::string_view name) const { return timers_[timerSlot(name)]; }
 
 void Window::setTimer(std::string_view name, bool on) {
     auto& t = timer(name);

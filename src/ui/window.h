@@ -108,6 +108,7 @@ private:
     ControlState& mut(std::string_view name, int index) {
         return controls_[static_cast<std::size_t>(id(name, index))];
     }
+    std::size_t timerSlot(std::string_view name) const;
     Timer& timer(std::string_view name);
     const Timer& timer(std::string_view name) const;
 
