@@ -217,17 +217,7 @@ void starGem(QPainter& p, QRectF r) {
     halo(p, r, c, 150);
     const QPointF centre = r.center() + QPointF(0, 1);
     const double outer = std::min(r.width(), r.height()) * 0.46, inner = outer * 0.45;
-    QPainterPath star;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -kPi / 2 + i * kPi / 5;
-        const double rad = i % 2 == 0 ? outer : inner;
-        const QPointF pt = centre + QPointF(std::cos(a) * rad, std::sin(a) * rad);
-        if (i == 0)
-            star.moveTo(pt);
-        else
-            star.lineTo(pt);
-    }
-    star.closeSubpath();
+    const QPainterPath star = zigzagPolygon(centre, 10, outer, inner, -kPi / 2);
     QRadialGradient g(centre - QPointF(2, 3), outer);
     g.setColorAt(0, QColor(255, 240, 255));
     g.setColorAt(0.4, c);

@@ -187,16 +187,7 @@ void chakram(QPainter& p, QRectF r, QColor c) {
     QPainterPath ring;
     const QPointF centre = r.center();
     const double outer = r.width() * 0.44, inner = r.width() * 0.24;
-    for (int i = 0; i < 16; ++i) {
-        const double a = i * 3.14159265358979 / 8;
-        const double rad = i % 2 == 0 ? outer : outer * 0.78;
-        const QPointF pt = centre + QPointF(std::cos(a) * rad, std::sin(a) * rad);
-        if (i == 0)
-            ring.moveTo(pt);
-        else
-            ring.lineTo(pt);
-    }
-    ring.closeSubpath();
+    ring.addPath(zigzagPolygon(centre, 16, outer, outer * 0.78, 0));
     ring.addEllipse(centre, inner, inner);
     ring.setFillRule(Qt::OddEvenFill);
     fillShape(p, ring, c);

@@ -260,4 +260,21 @@ void closeButton(QPainter& p, QRect r) {
     p.restore();
 }
 
+QPainterPath zigzagPolygon(QPointF centre, int vertices, double outer, double inner, double startAngle) {
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    QPainterPath path;
+    for (int i = 0; i < vertices; ++i) {
+        const double a = startAngle + i * kTurn / vertices;
+        const double rad = i % 2 == 0 ? outer : inner;
+        const QPointF pt = centre + QPointF(std::cos(a) * rad, std::sin(a) * rad);
+        if (i == 0) {
+            path.moveTo(pt);
+        } else {
+            path.lineTo(pt);
+        }
+    }
+    path.closeSubpath();
+    return path;
+}
+
 }  // namespace furnace::art

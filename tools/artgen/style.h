@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRect>
 #include <cstdint>
 #include <string_view>
@@ -74,6 +75,9 @@ void flatBox(QPainter& p, QRect r, Rgb fill, Rgb edge);
 void button(QPainter& p, QRect r, const QString& text, bool greyed, const QFont& font);
 // A faceted gem of the given colour inside r.
 void gem(QPainter& p, QRectF r, QColor colour);
+// A closed polygon whose vertices alternate between two radii round a
+// centre, from `startAngle` (radians): stars, toothed rims.
+QPainterPath zigzagPolygon(QPointF centre, int vertices, double outer, double inner, double startAngle);
 // A round pearl-like socket stone.
 void pearl(QPainter& p, QRectF r, QColor colour);
 // The rim of a dialog: dark outline, gold line, dark gold, outline again.
