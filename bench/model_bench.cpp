@@ -30,7 +30,7 @@ void BM_PunchingAttempt(benchmark::State& state) {
     ClockSource rng;
     SimState s;
     s.dqzb = 1;
-    dkcgl(s, 1, 1, 0);
+    recomputeCgl(s, 1, 1, 0);
     const PunchInputs in{0, 1, 1};
     for (auto _ : state) {
         s.kongshu(1) = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/form1.h"
+#include "flow/wiring.h"
 #include "model/catalogue.h"
 #include "model/processing.h"
 #include "model/punching.h"

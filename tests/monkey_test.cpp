@@ -51,7 +51,7 @@ TEST(Monkey, TheCheckCatchesABrokenWindow) {
     f.w.show("dkjm");
     EXPECT_EQ(brokenInvariant(f), "two panels at once");
     f.w.hide("dkjm");
-    f.s.xxts = 1;
+    f.ws.xxts = 1;
     EXPECT_EQ(brokenInvariant(f), "the log disagrees with its count");
 }
 

@@ -92,7 +92,7 @@ struct AutoRun : testing::Test {
 
 TEST_F(AutoRun, FromZeroToTenThroughFailures) {
     g.click("zdjg");
-    EXPECT_EQ(g.s().zdmb, 10);
+    EXPECT_EQ(g.f.ws.zdmb, 10);
     EXPECT_TRUE(g.w().isShown("zdqx"));
     // 0..5 up, a failure at 6 (back to 4), up to 9, a failure (back to 5), up to 10.
     std::vector<bool> outcomes;
@@ -121,7 +121,7 @@ TEST_F(AutoRun, FromZeroToTenThroughFailures) {
 
     // A second run from 10 aims at 15 and leaves the auto button covered.
     g.click("zdjg");
-    EXPECT_EQ(g.s().zdmb, 15);
+    EXPECT_EQ(g.f.ws.zdmb, 15);
     for (int level = 10; level < 15; ++level) {
         g.scriptProcessing(true);
         g.advance(1500);
@@ -168,7 +168,7 @@ TEST(PlayFlow, TheResetWithTheStatisticsOpenClearsTheGameButNotTheStreak) {
     EXPECT_EQ(g.s().clsl(3), 0);
     EXPECT_EQ(g.s().jgdj(17), 0);
     EXPECT_EQ(g.w().caption("Label1"), "");
-    EXPECT_EQ(g.s().xxts, 0);
+    EXPECT_EQ(g.f.ws.xxts, 0);
     for (const char* gone : {"wn", "jgwnk", "jgwn", "jgjm", "dkjm", "shang", "zbmz", "chaxun"}) {
         EXPECT_FALSE(g.w().isShown(gone)) << gone;
     }

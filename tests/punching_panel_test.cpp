@@ -137,7 +137,7 @@ TEST_F(PunchingPanel, ADestroyedPieceLeavesTheListAndThePanel) {
     EXPECT_EQ(g.logLines().back(), "【系统】打孔失败");
     EXPECT_EQ(g.s().dqzb, 0);
     EXPECT_EQ(g.s().bzsl, 1);
-    EXPECT_EQ(g.s().bzbz, 1);
+    EXPECT_EQ(g.f.ws.bzbz, 1);
     EXPECT_FALSE(g.w().isShown("xzb", 5));
     for (const auto& [n, top] : {std::pair{6, 80.0}, {7, 120.0}, {8, 160.0}}) {
         EXPECT_TRUE(g.w().isShown("xzb", n));

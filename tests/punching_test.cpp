@@ -51,11 +51,11 @@ TEST(PunchRate, BeyondTheLimitNothingChanges) {
     SimState s;
     s.cgl = 0.1;
     s.kongshu(1) = 7;
-    EXPECT_FALSE(dkcgl(s, 1, 8, 0));
-    EXPECT_FALSE(dkcgl(s, 2, 6, 4));
-    EXPECT_FALSE(dkcgl(s, 21, 6, 0));
+    EXPECT_FALSE(recomputeCgl(s, 1, 8, 0));
+    EXPECT_FALSE(recomputeCgl(s, 2, 6, 4));
+    EXPECT_FALSE(recomputeCgl(s, 21, 6, 0));
     EXPECT_EQ(s.cgl, 0.1);
-    EXPECT_TRUE(dkcgl(s, 21, 2, 0));
+    EXPECT_TRUE(recomputeCgl(s, 21, 2, 0));
     EXPECT_EQ(s.cgl, 0.5);
 }
 
@@ -67,7 +67,7 @@ struct Punch {
     Punch(int piece, int holes, std::int64_t b = 0) : boosts(b) {
         s.dqzb = piece;
         s.kongshu(piece) = holes;
-        dkcgl(s, piece, holes + 1, b);
+        recomputeCgl(s, piece, holes + 1, b);
     }
     PunchResult attempt() { return punchAttempt(s, rng, *nextHoleInputs(s, s.dqzb, boosts)); }
 };
@@ -148,12 +148,12 @@ TEST(PunchAttempt, DestructionBoundaries) {
 
 TEST(PunchAttempt, TheFirstShieldPunchIsHoleTwo) {
     SimState s;
-    formLoad(s);
+    newSession(s);
     const auto in = nextHoleInputs(s, 21, 0);
     ASSERT_TRUE(in);
     EXPECT_EQ(in->gold, 9);
     EXPECT_EQ(in->tier, 3);
-    dkcgl(s, 21, s.kongshu(21) + 1, 0);
+    recomputeCgl(s, 21, s.kongshu(21) + 1, 0);
     EXPECT_EQ(s.cgl, 0.5);
     s.kongshu(21) = 5;
     EXPECT_FALSE(nextHoleInputs(s, 21, 0));

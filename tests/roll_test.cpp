@@ -127,7 +127,7 @@ TEST(RollStatistics, PunchingSucceedsAtTheStoredRate) {
         SCOPED_TRACE(testing::Message() << "piece " << pair.piece << " hole " << pair.holes + 1);
         SimState s;
         s.dqzb = pair.piece;
-        dkcgl(s, pair.piece, pair.holes + 1, pair.boosts);
+        recomputeCgl(s, pair.piece, pair.holes + 1, pair.boosts);
         const double p = s.cgl;
         const auto in = *[&] {
             s.kongshu(pair.piece) = pair.holes;
@@ -152,7 +152,7 @@ TEST(RollStatistics, FailuresDestroyAtSevenPerHolePlusTwenty) {
         int failures = 0, destroyed = 0;
         for (int i = 0; i < kTrials; ++i) {
             s.kongshu(1) = holes;
-            dkcgl(s, 1, holes + 1, 0);
+            recomputeCgl(s, 1, holes + 1, 0);
             const auto r = punchAttempt(s, rng, *nextHoleInputs(s, 1, 0));
             if (r.outcome != PunchOutcome::Success) ++failures;
             if (r.outcome == PunchOutcome::Destroyed) ++destroyed;

@@ -8,16 +8,16 @@ namespace {
 TEST(State, StartsAtZeroAndTheFirstShieldHasOneHole) {
     SimState s;
     EXPECT_EQ(s, SimState{});
-    formLoad(s);
+    newSession(s);
     EXPECT_EQ(s.kongshu(21), 1);
     SimState expected;
     expected.kongshu(21) = 1;
     EXPECT_EQ(s, expected);
 }
 
-TEST(State, ResetClearsTheGameButKeepsStreakFlagRateFramesAndTarget) {
+TEST(State, ResetClearsTheGameButKeepsStreakAndRate) {
     SimState s;
-    formLoad(s);
+    newSession(s);
     for (int n = 1; n <= 21; ++n) {
         s.jgdj(n) = 15;
         s.jgyc(n) = 5;
@@ -26,28 +26,19 @@ TEST(State, ResetClearsTheGameButKeepsStreakFlagRateFramesAndTarget) {
     }
     s.dqzb = 18;
     s.dqzy = 5;
-    s.xxts = 7;
     s.wnzs = 120;
     s.jbzs = 4500;
     s.sxzs = 40000;
     for (int t = 1; t <= 7; ++t) s.clsl(t) = 10 * t;
     s.bzsl = 3;
-    s.bzbz = 1;
     s.cgl = 0.7329;
     s.jgxz = -11;
-    s.gx1z = 10;
-    s.gx2z = 7;
-    s.zdmb = 15;
 
     resetGame(s);
 
     SimState expected;
-    expected.bzbz = 1;
     expected.cgl = 0.7329;
     expected.jgxz = -11;
-    expected.gx1z = 10;
-    expected.gx2z = 7;
-    expected.zdmb = 15;
     EXPECT_EQ(s, expected);
     EXPECT_EQ(s.kongshu(21), 0) << "the starting hole belongs to the first game only";
 }

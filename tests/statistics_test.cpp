@@ -39,7 +39,7 @@ TEST(Summary, WorkedExampleByteForByte) {
     rng.pushPercent(0.0F);
     processAttempt(s, rng);
     s.jgdj(1) = 0;
-    dkcgl(s, 1, 1, 0);
+    recomputeCgl(s, 1, 1, 0);
     for (int i = 0; i < 3; ++i) {
         s.kongshu(1) = 0;
         rng.push(0.0F);
@@ -88,7 +88,7 @@ TEST(Summary, CountersPastSixteenBitsStayExact) {
     s.kongshu(3) = 6;
     ScriptedSource rng;
     constexpr int kAttempts = 4000;  // 40000 units of tier 7 and 40000 x 10 boost items
-    dkcgl(s, 3, 7, 10);
+    recomputeCgl(s, 3, 7, 10);
     for (int i = 0; i < kAttempts; ++i) {
         rng.push(0.99999F);
         rng.pushPercent(99.0F);

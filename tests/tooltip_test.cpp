@@ -131,15 +131,9 @@ TEST(Tooltip, WorkedExamples) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Window w;
-        SimState s;
-        s.dqzb = c.n;
-        s.jgdj(c.n) = c.level;
-        s.kongshu(c.n) = c.holes;
-        s.jgyc(c.n) = c.jg;
-        s.dkyc(c.n) = c.dk;
         w.hide("sy");
         w.hide("kaishi");
-        pingtu(w, s, c.n, c.level, c.holes, c.jg, c.dk);
+        pingtu(w, {c.n, c.level, c.holes, c.jg, c.dk});
         expectTops(shownTops(w), c.tops);
         EXPECT_EQ(w.caption("zbmz"), c.name);
         EXPECT_EQ(w.colour("zbmz"), c.colour);
@@ -153,14 +147,9 @@ TEST(Tooltip, WorkedExamples) {
 
 TEST(Tooltip, LevelTenGrowsTheLevelRowAndMovesEverythingBelowDown) {
     Window w;
-    SimState s;
-    s.dqzb = 11;
-    s.kongshu(11) = 2;
-    s.jgdj(11) = 9;
-    pingtu(w, s, 11, 9, 2, 0, 0);
+    pingtu(w, {11, 9, 2, 0, 0});
     const auto before = shownTops(w);
-    s.jgdj(11) = 10;
-    pingtu(w, s, 11, 10, 2, 0, 0);
+    pingtu(w, {11, 10, 2, 0, 0});
     const auto after = shownTops(w);
     EXPECT_FALSE(w.isShown("jg", 9));
     EXPECT_TRUE(w.isShown("jg", 10));

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/pictures.h"
-#include "flow/form1.h"
+#include "flow/wiring.h"
 #include "ui/form1.h"
 
 namespace furnace {

@@ -39,7 +39,7 @@ MainWindow::MainWindow(RandomSource& rng)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
     setFixedSize(kClientWidth, kClientHeight);
-    setWindowTitle(qs(kWindowTitle));
+    setWindowTitle(qs(furnace::windowTitle()));
     setWindowIcon(QIcon(pictures_->icon()));
 }
 

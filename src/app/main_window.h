@@ -5,7 +5,7 @@
 
 #include "app/canvas.h"
 #include "app/pictures.h"
-#include "flow/form1.h"
+#include "flow/wiring.h"
 #include "model/roll.h"
 #include "ui/form1.h"
 

@@ -5,22 +5,11 @@
 #include "panels/processing_panel.h"
 #include "panels/punching_panel.h"
 #include "panels/statistics_window.h"
+#include "ui/control_groups.h"
 #include "ui/message_log.h"
 #include "ui/tooltip.h"
 
 namespace furnace {
-namespace {
-
-constexpr const char* kPunchingControls[] = {"dkj", "dkj0", "cglxs", "sx",   "sxk", "sxgs",
-                                             "dkx", "dksx", "jia",   "jian", "dkq"};
-constexpr const char* kProcessingControls[] = {"jgsx", "jgwn", "jgwnk", "wn",   "jgq",   "jgx",
-                                               "jgj",  "jgj0", "zkbl",  "zdjg", "zdjg0", "zdqx"};
-
-void hideMaterials(Window& w) {
-    for (int t = 1; t <= kTierCount; ++t) w.hide("dkcl", t);
-}
-
-}  // namespace
 
 void jgl_Click(Form1& f) {
     Window& w = f.w;
@@ -28,7 +17,7 @@ void jgl_Click(Form1& f) {
     if (n == 0) w.show("jgj0");
     w.hide("xqjm");
     w.hide("dkjm");
-    for (const char* name : kPunchingControls) w.hide(name);
+    hideGroup(w, kPunchingControls);
     hideMaterials(w);
     w.show("jgjm");
     w.hide("jgj");
@@ -45,7 +34,7 @@ void dkl_Click(Form1& f) {
     w.show("dkj");
     w.show("dkj0");
     w.hide("jgjm");
-    for (const char* name : kProcessingControls) w.hide(name);
+    hideGroup(w, kProcessingControls);
     if (f.s.dqzb > 0) xzb_Click(f, f.s.dqzb);
     dkqita(f);
 }
@@ -61,7 +50,7 @@ void xzb_Click(Form1& f, int index) {
     SimState& s = f.s;
     w.setCaption("sxgs", "0");
     w.hide("ksl");
-    s.bzbz = 0;
+    f.ws.bzbz = 0;
     s.dqzb = index;
     const bool punching = w.isShown("dkjm");
     if (punching) w.show("dkj");
@@ -69,7 +58,7 @@ void xzb_Click(Form1& f, int index) {
     w.show("xzzb", index);
     w.setLeft("xzzb", index, w.left("xzb", index) + 2);
     w.setTop("xzzb", index, w.top("xzb", index));
-    pingtu(w, s, index, s.jgdj(index), s.kongshu(index), s.jgyc(index), s.dkyc(index));
+    pingtu(w, currentPiece(s));
     if (w.isShown("jgjm")) {
         w.show("jgj");
         w.hide("jgj0");
@@ -79,8 +68,7 @@ void xzb_Click(Form1& f, int index) {
     if (punching) {
         dkqita(f);
         dkjqx(f);
-        dkcgl(f, s.dqzb, s.kongshu(s.dqzb) + 1, figure(w, "sxgs"));
-        w.setCaption("sxgs", "0");
+        dkcgl(f, s.dqzb, s.kongshu(s.dqzb) + 1, 0);
         if (s.kongshu(index) < holeLimit(index)) w.show("dkx");
     }
     if (s.jgdj(index) < kProcessingCap) w.hide("zdjg0");
@@ -91,20 +79,9 @@ void cx_Click(Form1& f) {
     SimState& s = f.s;
     if (w.isShown("tongji")) tongji_Click(f);
 
-    if (const int n = s.dqzb; n > 0) {
-        if (s.jgdj(n) > 0) w.hide("jg", s.jgdj(n));
-        if (s.kongshu(n) > 0) w.hide("ks", s.kongshu(n));
-        w.hide("zb", n);
-        w.hide("xzb", n);
-        w.hide("xzzb", n);
-    }
-    for (const char* name : {"kg", "kgg", "ksl", "ksk", "jgycbz", "dkycbz", "sycbz", "jgyck", "dkyck",
-                             "jgycsz", "dkycsz", "shang", "xia", "dmz", "zbmz"}) {
-        w.hide(name);
-    }
-
-    for (const char* name : kPunchingControls) w.hide(name);
-    for (const char* name : kProcessingControls) w.hide(name);
+    hideTooltip(w);
+    hideGroup(w, kPunchingControls);
+    hideGroup(w, kProcessingControls);
     for (const char* name : {"chaxun", "tongji", "tongjibj", "jgjm", "dkjm"}) w.hide(name);
 
     for (int n = 1; n <= kPieceCount; ++n) {
@@ -117,7 +94,7 @@ void cx_Click(Form1& f) {
     for (int k = 1; k <= kProfessionCount; ++k) w.show("zhiye", k);
     w.show("zyxzk");
     w.show("sy");
-    emptyLog(w, s.xxts);
+    emptyLog(w, f.ws.xxts);
 }
 
 }  // namespace furnace

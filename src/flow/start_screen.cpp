@@ -1,8 +1,9 @@
 #include "flow/start_screen.h"
 
-#include "flow/equipment_loss.h"
 #include "flow/furnaces.h"
 #include "model/catalogue.h"
+#include "panels/equipment_loss.h"
+#include "ui/control_groups.h"
 
 namespace furnace {
 
@@ -17,7 +18,7 @@ void zhiye_Click(Form1& f, int index) {
     w.show("cx");
     f.s.dqzy = index;
     w.hide("sy");
-    for (const char* name : {"jgl", "dkl", "xql"}) w.show(name);
+    showGroup(w, kFurnaces);
     jgl_Click(f);
     for (int n = 1; n <= kPieceCount; ++n) {
         if (ownsPiece(index, n)) w.show("xzb", n);

@@ -73,25 +73,25 @@ bool isProfession(int k) { return k >= 1 && k <= kProfessionCount; }
 
 std::string_view pieceName(int n) { return kNames[static_cast<std::size_t>(checkedPiece(n))]; }
 
-int professionOf(int n) { return checkedPiece(n) == 21 ? 5 : (n - 1) / 4 + 1; }
+int professionOf(int n) { return checkedPiece(n) == kShieldPiece ? kProfessionCount : (n - 1) / 4 + 1; }
 
 int firstPiece(int k) { return 4 * checkedProfession(k) - 3; }
 
-int lastPiece(int k) { return checkedProfession(k) == 5 ? 21 : 4 * k; }
+int lastPiece(int k) { return checkedProfession(k) == kProfessionCount ? kShieldPiece : 4 * k; }
 
-int pieceCount(int k) { return checkedProfession(k) == 5 ? 5 : 4; }
+int pieceCount(int k) { return checkedProfession(k) == kProfessionCount ? 5 : 4; }
 
 bool ownsPiece(int k, int n) { return isProfession(k) && isPiece(n) && professionOf(n) == k; }
 
 std::string_view professionWord(int k) { return kWords[static_cast<std::size_t>(checkedProfession(k))]; }
 
-bool isSevenHole(int n) { return checkedPiece(n) % 2 == 1 && n != 21; }
+bool isSevenHole(int n) { return checkedPiece(n) % 2 == 1 && n != kShieldPiece; }
 
-int holeLimit(int n) { return isSevenHole(n) ? 7 : 5; }
+int holeLimit(int n) { return isSevenHole(n) ? kMostHoles : kFewerHoles; }
 
 Family family(int n) {
     if (isSevenHole(n)) return Family::SevenHole;
-    if (n == 21 || n % 4 == 0) return Family::ShoeShield;
+    if (n == kShieldPiece || n % 4 == 0) return Family::ShoeShield;
     return Family::Helmet;
 }
 
@@ -119,7 +119,7 @@ TextGroup textGroup(int n) {
     }
 }
 
-int familyHoleLimit(Family f) { return f == Family::SevenHole ? 7 : 5; }
+int familyHoleLimit(Family f) { return f == Family::SevenHole ? kMostHoles : kFewerHoles; }
 
 std::optional<HoleRow> holeRow(Family f, int hole) {
     if (hole < 1 || hole > familyHoleLimit(f)) return std::nullopt;

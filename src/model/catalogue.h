@@ -8,6 +8,13 @@ namespace furnace {
 inline constexpr int kPieceCount = 21;
 inline constexpr int kProfessionCount = 5;
 inline constexpr int kTierCount = 7;
+// The shield, the fifth profession's extra piece and the last of the list.
+inline constexpr int kShieldPiece = 21;
+// Holes a piece can take: seven, or five for helmets, shoes and the shield.
+inline constexpr int kMostHoles = 7;
+inline constexpr int kFewerHoles = 5;
+// Material units one punching attempt consumes.
+inline constexpr int kUnitsPerPunch = 10;
 
 // Punching success rates fall into three families: the seven-hole pieces,
 // the helmets, and the shoes together with the shield.

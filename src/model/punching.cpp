@@ -30,7 +30,7 @@ std::optional<double> punchRate(Family f, int hole, std::int64_t b) {
     return rate;
 }
 
-bool dkcgl(SimState& s, int x, int n, std::int64_t b) {
+bool recomputeCgl(SimState& s, int x, int n, std::int64_t b) {
     const auto rate = punchRate(family(x), n, b);
     if (!rate) return false;
     s.cgl = *rate;
@@ -53,13 +53,13 @@ PunchResult punchAttempt(SimState& s, RandomSource& rng, const PunchInputs& in) 
 
     s.jbzs += in.gold;
     s.sxzs += in.boosts;
-    s.clsl(in.tier) += 10;
+    s.clsl(in.tier) += kUnitsPerPunch;
 
     const float r = rng.draw();
     if (static_cast<float>(s.cgl) > r) {
         s.kongshu(x) = h + 1;
         dkchuyin(s, rng);
-        dkcgl(s, x, h + 2, in.boosts);
+        recomputeCgl(s, x, h + 2, in.boosts);
         return {PunchOutcome::Success, h, h + 1};
     }
     if (failureIsSafe(in.boosts, s.cgl)) return {PunchOutcome::Failure, h, h};

@@ -14,9 +14,10 @@ namespace furnace {
 // boost items are used. Nothing beyond the family's hole limit.
 std::optional<double> punchRate(Family f, int hole, std::int64_t b);
 
-// Recomputes `cgl` for hole n of piece x; beyond the piece's limit it
-// changes nothing and says so by returning false.
-bool dkcgl(SimState& s, int x, int n, std::int64_t b);
+// The rules' half of the panel's `dkcgl`: recomputes `cgl` for hole n of
+// piece x; beyond the piece's limit it changes nothing and says so by
+// returning false.
+bool recomputeCgl(SimState& s, int x, int n, std::int64_t b);
 
 // A failure is safe from destruction only with boost items and a rate of
 // at least 0.8.

@@ -51,6 +51,10 @@ double estimatedCost(double w, double gold, double stones, double s) {
     return w / 10.0 + ((gold / 1000.0 + stones / 5.0) + s);
 }
 
+double estimatedCost(const SimState& s) {
+    return estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs, static_cast<double>(boostWeight(s)));
+}
+
 std::int64_t roundHalfEven(double e) {
     const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
@@ -60,8 +64,7 @@ std::int64_t roundHalfEven(double e) {
 }
 
 std::string summaryText(const SimState& s) {
-    const double e = estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs,
-                                   static_cast<double>(boostWeight(s)));
+    const double e = estimatedCost(s);
     std::string text = "消耗统计：(单击此窗口继续)";
     const auto line = [&text](std::string_view label, const std::string& value) {
         text += "\r\n";

@@ -19,6 +19,8 @@ std::int64_t boostWeight(const SimState& s);
 // The estimated total: W / 10 + ((gold / 1000 + stones / 5) + S), summed in
 // exactly this order in double precision.
 double estimatedCost(double w, double gold, double stones, double s);
+// The estimate of everything a state has spent.
+double estimatedCost(const SimState& s);
 // The estimate rounded to the nearest integer, halves to even.
 std::int64_t roundHalfEven(double e);
 

@@ -237,7 +237,7 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
         const std::int64_t b = boostsFor(plan, hole);
         // The panel recomputes the rate whenever the count changes; doing it
         // before every attempt covers a plan that varies by hole.
-        dkcgl(s, x, hole, b);
+        recomputeCgl(s, x, hole, b);
         const auto in = nextHoleInputs(s, x, b);
         if (!in) std::abort();
         const PunchResult res = punchAttempt(s, rng, *in);
@@ -245,8 +245,7 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
         if (res.outcome == PunchOutcome::Destroyed) {
             if (first) {
                 r.destroyedAtHole = hole;
-                r.firstPieceCost = estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs,
-                                                 static_cast<double>(boostWeight(s)));
+                r.firstPieceCost = estimatedCost(s);
             }
             first = false;
             ++r.pieces;
@@ -254,8 +253,7 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
             s.dkyc(x) = 0;
         }
     }
-    r.cost = estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs,
-                           static_cast<double>(boostWeight(s)));
+    r.cost = estimatedCost(s);
     r.firstFull = first;
     if (first) r.firstPieceCost = r.cost;
     return r;

@@ -2,16 +2,11 @@
 
 #include <cstdlib>
 
+#include "model/catalogue.h"
 #include "model/punching.h"
 #include "model/statistics.h"
 
 namespace furnace::odds {
-namespace {
-
-// Units of material one attempt consumes.
-constexpr int kUnitsPerAttempt = 10;
-
-}  // namespace
 
 std::int64_t boostsFor(const BoostPlan& plan, int hole) {
     if (hole < 1 || static_cast<std::size_t>(hole) > plan.size()) return 0;
@@ -28,7 +23,7 @@ HoleOdds holeOdds(Family f, int hole, std::int64_t boosts) {
     o.boosts = boosts;
     o.gold = row->gold;
     o.tier = row->tier;
-    o.attemptCost = estimatedCost(static_cast<double>(kUnitsPerAttempt * tierWeight(row->tier)), row->gold, 0,
+    o.attemptCost = estimatedCost(static_cast<double>(kUnitsPerPunch * tierWeight(row->tier)), row->gold, 0,
                                   static_cast<double>(kBoostWeight * boosts));
     return o;
 }
@@ -49,7 +44,7 @@ PunchOdds onePiece(Family f, int holes, const BoostPlan& plan) {
         const double attempts = reach / ends;
         o.attempts += attempts;
         o.boosts += attempts * static_cast<double>(h.boosts);
-        o.material[static_cast<std::size_t>(h.tier)] += attempts * kUnitsPerAttempt;
+        o.material[static_cast<std::size_t>(h.tier)] += attempts * kUnitsPerPunch;
         o.gold += attempts * h.gold;
         o.destroyedAt[static_cast<std::size_t>(hole - 1)] = reach * h.destroy / ends;
         reach *= h.success / ends;

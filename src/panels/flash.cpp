@@ -5,17 +5,17 @@ namespace furnace {
 void startFlash(Window& w, int& frame, std::string_view timer) {
     frame = 1;
     w.setTimer(timer, true);
-    for (int i = 0; i <= 9; ++i) w.hide("tx", i);
+    for (int i = 0; i < kFlashFrames; ++i) w.hide("tx", i);
 }
 
-void stepFlash(Window& w, int& frame) {
+int stepFlash(Window& w, int& frame) {
     w.hide("tx", frame - 1);
     w.show("tx", frame);
-    ++frame;
+    return frame++;
 }
 
 void endFlash(Window& w, std::string_view timer) {
-    w.hide("tx", 9);
+    w.hide("tx", kFlashLastFrame);
     w.setTimer(timer, false);
 }
 

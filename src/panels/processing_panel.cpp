@@ -4,25 +4,31 @@
 
 #include "model/processing.h"
 #include "panels/flash.h"
+#include "ui/control_groups.h"
 #include "ui/message_log.h"
 #include "ui/tooltip.h"
 
 namespace furnace {
+namespace {
+
+// The button comes back while the flash still runs.
+constexpr int kButtonBackFrame = 6;
+
+}  // namespace
 
 void jgj_Click(Form1& f) {
     f.w.show("jgj0");
-    startFlash(f.w, f.s.gx2z, "gx2");
+    startFlash(f.w, f.ws.gx2z, "gx2");
     const auto result = processAttempt(f.s, f.rng);
-    addMessage(f.w, f.s.xxts, result.success ? kProcessingSuccess : kProcessingFailure);
-    const int n = f.s.dqzb;
-    pingtu(f.w, f.s, n, f.s.jgdj(n), f.s.kongshu(n), f.s.jgyc(n), f.s.dkyc(n));
+    addMessage(f.w, f.ws.xxts, result.success ? kProcessingSuccess : kProcessingFailure);
+    pingtu(f.w, currentPiece(f.s));
     jgqita(f);
 }
 
 void gx2_Timer(Form1& f) {
-    stepFlash(f.w, f.s.gx2z);
-    if (f.s.gx2z == 7) f.w.hide("jgj0");
-    if (f.s.gx2z == kFlashEnd) endFlash(f.w, "gx2");
+    const int frame = stepFlash(f.w, f.ws.gx2z);
+    if (frame == kButtonBackFrame) f.w.hide("jgj0");
+    if (frame == kFlashLastFrame) endFlash(f.w, "gx2");
 }
 
 void jgqita(Form1& f) {
@@ -30,9 +36,9 @@ void jgqita(Form1& f) {
     f.w.show("jgx");
     f.w.show("jgsx");
     f.w.show("jgq");
-    for (const char* name : {"jgwn", "jgwnk", "wn"}) f.w.hide(name);
-    if (L >= 3) {
-        for (const char* name : {"jgwn", "jgwnk", "wn"}) f.w.show(name);
+    hideGroup(f.w, kStoneCost);
+    if (jgStones(L) > 0) {
+        showGroup(f.w, kStoneCost);
         f.w.setCaption("jgwn", std::to_string(jgStones(L)));
     }
     f.w.setCaption("jgx", std::to_string(jgNext(L)));

@@ -3,11 +3,12 @@
 #include <charconv>
 #include <string>
 
-#include "flow/equipment_loss.h"
 #include "model/catalogue.h"
 #include "model/format.h"
 #include "model/punching.h"
+#include "panels/equipment_loss.h"
 #include "panels/flash.h"
+#include "ui/control_groups.h"
 #include "ui/message_log.h"
 #include "ui/tooltip.h"
 
@@ -33,7 +34,7 @@ int visibleTier(const Window& w) {
 }
 
 void dkcgl(Form1& f, int x, int n, std::int64_t b) {
-    if (!dkcgl(f.s, x, n, b)) return;
+    if (!recomputeCgl(f.s, x, n, b)) return;
     f.w.setCaption("cglxs", formatPercentNumber(f.s.cgl) + "%");
     f.w.show("cglxs");
 }
@@ -46,13 +47,13 @@ void dkj_Click(Form1& f) {
     // and the material whose picture is up.
     const PunchInputs in{figure(f.w, "sxgs"), static_cast<int>(figure(f.w, "dkq")), visibleTier(f.w)};
     f.w.show("dkj0");
-    startFlash(f.w, f.s.gx1z, "gx1");
+    startFlash(f.w, f.ws.gx1z, "gx1");
     const auto result = punchAttempt(f.s, f.rng, in);
-    addMessage(f.w, f.s.xxts, result.outcome == PunchOutcome::Success ? kPunchingSuccess : kPunchingFailure);
+    addMessage(f.w, f.ws.xxts, result.outcome == PunchOutcome::Success ? kPunchingSuccess : kPunchingFailure);
     if (result.outcome == PunchOutcome::Destroyed) baozb(f);
     if (f.w.closed()) return;
     const int n = f.s.dqzb;
-    if (f.s.bzbz != 1) pingtu(f.w, f.s, n, f.s.jgdj(n), f.s.kongshu(n), f.s.jgyc(n), f.s.dkyc(n));
+    if (f.ws.bzbz != 1) pingtu(f.w, currentPiece(f.s));
     if (result.outcome == PunchOutcome::Success) {
         dkcgl(f, n, f.s.kongshu(n) + 1, in.boosts);
         dkqita(f);
@@ -60,8 +61,7 @@ void dkj_Click(Form1& f) {
 }
 
 void gx1_Timer(Form1& f) {
-    stepFlash(f.w, f.s.gx1z);
-    if (f.s.gx1z == kFlashEnd) {
+    if (stepFlash(f.w, f.ws.gx1z) == kFlashLastFrame) {
         endFlash(f.w, "gx1");
         dkjqx(f);
     }
@@ -71,7 +71,8 @@ void dkjqx(Form1& f) {
     f.w.hide("dkj0");
     if (f.s.dqzb == 0 || !isFull(f.s, f.s.dqzb)) return;
     f.w.show("dkj0");
-    for (const char* name : {"sxk", "sx", "sxgs", "jia", "jian", "cglxs", "dkx", "dkq"}) f.w.hide(name);
+    hideGroup(f.w, kBoostSlot);
+    hideGroup(f.w, kNextHoleFigures);
 }
 
 void dkqita(Form1& f) {
@@ -80,11 +81,13 @@ void dkqita(Form1& f) {
     if (n == 0) return;
     const auto next = nextHoleInputs(f.s, n, 0);
     if (!next) {
-        for (int t = 1; t <= kTierCount; ++t) f.w.hide("dkcl", t);
+        hideMaterials(f.w);
         f.w.hide("dkx");
         f.w.hide("cglxs");
     } else {
-        for (const char* name : {"dkq", "dkx", "sx", "sxk", "sxgs", "jia", "jian"}) f.w.show(name);
+        f.w.show("dkq");
+        f.w.show("dkx");
+        showGroup(f.w, kBoostSlot);
         f.w.disable("jian");
         f.w.setCaption("dkx", std::to_string(f.s.kongshu(n) + 1));
         f.w.setCaption("dkq", std::to_string(next->gold));

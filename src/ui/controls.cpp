@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "model/version.h"
+
 namespace furnace {
 
 const std::string_view kCreditText =
@@ -11,6 +13,8 @@ const std::string_view kCreditText =
     "不花真金白银。\r\n"
     "\r\n"
     "单击此窗口继续... ";
+
+std::string windowTitle() { return "Kelvra加工打孔模拟器" + std::string(kVersion); }
 
 std::string ControlDef::assetName() const {
     std::string file(name);

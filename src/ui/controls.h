@@ -61,7 +61,8 @@ inline constexpr int kBackgroundHeight = 549;
 inline constexpr int kClientWidth = 766;
 inline constexpr int kClientHeight = 547;
 inline constexpr int kIconSize = 64;
-inline constexpr std::string_view kWindowTitle = "Kelvra加工打孔模拟器1.3";
+// The window's title: the game's name and the version.
+std::string windowTitle();
 
 // The credit text of the start dialog.
 extern const std::string_view kCreditText;

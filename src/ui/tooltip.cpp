@@ -6,6 +6,7 @@
 
 #include "model/catalogue.h"
 #include "model/hidden.h"
+#include "model/processing.h"
 
 namespace furnace {
 namespace {
@@ -26,28 +27,40 @@ struct Strip {
     int index;
 };
 
+// The hole text `ksl` is left out: on a piece with no holes the tooltip
+// leaves it as it was.
+void hideAllButHoleText(Window& w) {
+    for (int i = 1; i <= kProcessingCap; ++i) w.hide("jg", i);
+    for (int i = 1; i <= kMostHoles; ++i) w.hide("ks", i);
+    for (int i = 1; i <= kPieceCount; ++i) w.hide("zb", i);
+    for (const char* name : {"kg", "kgg", "ksk", "jgycbz", "dkycbz", "sycbz", "jgyck", "dkyck", "jgycsz",
+                             "dkycsz", "shang", "xia", "dmz", "zbmz"}) {
+        w.hide(name);
+    }
+}
+
 }  // namespace
 
 Rgb nameColour(int holes) { return kNameColours.at(static_cast<std::size_t>(holes)); }
 
-void mingzi(Window& w, const SimState& s) {
-    std::string text(pieceName(s.dqzb));
-    if (s.jgdj(s.dqzb) > 0) text += "+" + std::to_string(s.jgdj(s.dqzb));
+void mingzi(Window& w, const PieceView& piece) {
+    std::string text(pieceName(piece.n));
+    if (piece.level > 0) text += "+" + std::to_string(piece.level);
     w.setCaption("zbmz", text);
 }
 
-void yanse(Window& w, const SimState& s) { w.setColour("zbmz", nameColour(s.kongshu(s.dqzb))); }
+void yanse(Window& w, const PieceView& piece) { w.setColour("zbmz", nameColour(piece.holes)); }
 
-void pingtu(Window& w, const SimState& s, int n, int level, int holes, int jgGrade, int dkGrade) {
+void hideTooltip(Window& w) {
+    hideAllButHoleText(w);
+    w.hide("ksl");
+}
+
+void pingtu(Window& w, const PieceView& piece) {
+    const auto [n, level, holes, jgGrade, dkGrade] = piece;
     const bool anyGrade = jgGrade >= 1 || dkGrade >= 1;
+    hideAllButHoleText(w);
     w.setShown(w.id("kg"), anyGrade);
-    for (int i = 1; i <= 15; ++i) w.hide("jg", i);
-    for (int i = 1; i <= 7; ++i) w.hide("ks", i);
-    for (int i = 1; i <= 21; ++i) w.hide("zb", i);
-    for (const char* name :
-         {"ksk", "jgycbz", "dkycbz", "sycbz", "jgyck", "dkyck", "jgycsz", "dkycsz", "kgg"}) {
-        w.hide(name);
-    }
     w.show("zb", n);
     w.show("shang");
     w.show("xia");
@@ -97,8 +110,8 @@ void pingtu(Window& w, const SimState& s, int n, int level, int holes, int jgGra
     w.show("dmz");
     w.setTop("dmz", w.top("zb", n));
     w.show("zbmz");
-    mingzi(w, s);
-    yanse(w, s);
+    mingzi(w, piece);
+    yanse(w, piece);
     w.setTop("zbmz", w.top("dmz") + 8.0 / 3.0);
     for (const char* label : {"ksl", "jgycsz", "dkycsz"}) w.setColour(label, w.colour("zbmz"));
 }

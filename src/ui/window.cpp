@@ -129,4 +129,8 @@ void Window::advanceTo(std::int64_t time) {
     if (time > now_) now_ = time;
 }
 
+void Window::setCaption(std::string_view name, int index, std::string_view text) {
+    mut(name, index).caption = text;
+}
+
 }  // namespace furnace

@@ -54,10 +54,9 @@ public:
     void disable(std::string_view name, int index = -1) { mut(name, index).enabled = false; }
     bool isEnabled(std::string_view name, int index = -1) const { return at(name, index).enabled; }
 
-    void setCaption(std::string_view name, std::string_view text) { mut(name, -1).caption = text; }
-    void setCaption(std::string_view name, int index, std::string_view text) {
-        mut(name, index).caption = text;
-    }
+    // Out of line: inlined, GCC 12 misreads the copy of a short literal as an overlap (-Wrestrict).
+    void setCaption(std::string_view name, std::string_view text) { setCaption(name, -1, text); }
+    void setCaption(std::string_view name, int index, std::string_view text);
     const std::string& caption(std::string_view name, int index = -1) const {
         return at(name, index).caption;
     }

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "flow/form1.h"
+#include "flow/wiring.h"
 #include "model/catalogue.h"
 #include "model/hidden.h"
 #include "model/processing.h"
 #include "model/punching.h"
 #include "panels/punching_panel.h"
+#include "ui/message_log.h"
 #include "ui/tooltip.h"
 
 namespace furnace {
@@ -177,8 +178,8 @@ std::optional<std::string> brokenInvariant(const Form1& f) {
     }
     if (s.dqzy != 0 && !w.closed() && s.bzsl >= pieceCount(s.dqzy))
         return fail("the game outlived its last piece");
-    if (s.xxts < 0 || s.xxts > 10) return fail("log count out of range");
-    if (w.caption("Label1").size() != static_cast<std::size_t>(s.xxts) * 24)
+    if (f.ws.xxts < 0 || f.ws.xxts > kLogCapacity) return fail("log count out of range");
+    if (w.caption("Label1").size() != static_cast<std::size_t>(f.ws.xxts) * 24)
         return fail("the log disagrees with its count");
     if (figure(w, "sxgs") < 0) return fail("negative boost count");
 

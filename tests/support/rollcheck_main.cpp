@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         SimState s;
         s.dqzb = pc.piece;
         s.kongshu(pc.piece) = pc.holes;
-        dkcgl(s, pc.piece, pc.holes + 1, pc.boosts);
+        recomputeCgl(s, pc.piece, pc.holes + 1, pc.boosts);
         const double rate = s.cgl;
         const PunchInputs in = *nextHoleInputs(s, pc.piece, pc.boosts);
         std::int64_t hits = 0;

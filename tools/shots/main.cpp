@@ -12,7 +12,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "flow/equipment_loss.h"
+#include "panels/equipment_loss.h"
 #include "flow/furnaces.h"
 #include "flow/start_screen.h"
 #include "panels/processing_panel.h"
@@ -27,7 +27,7 @@ using namespace furnace;
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void log(Form1& f, std::initializer_list<std::string_view> messages) {
-    for (const auto m : messages) addMessage(f.w, f.s.xxts, m);
+    for (const auto m : messages) addMessage(f.w, f.ws.xxts, m);
 }
 
 // A staff at level 12 with seven holes and both hidden attributes.

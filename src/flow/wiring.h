@@ -4,7 +4,7 @@
 
 namespace furnace {
 
-// Runs once when the window is created.
+// Runs once when the window is created, before anything is shown.
 void Form_Load(Form1& f);
 
 // Binds every click and tick handler of the game to its control.

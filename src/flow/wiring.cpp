@@ -1,4 +1,4 @@
-#include "flow/form1.h"
+#include "flow/wiring.h"
 
 #include "flow/furnaces.h"
 #include "flow/start_screen.h"
@@ -9,7 +9,7 @@
 
 namespace furnace {
 
-void Form_Load(Form1& f) { formLoad(f.s); }
+void Form_Load(Form1& f) { newSession(f.s); }
 
 void wireHandlers(Form1& f) {
     Window& w = f.w;

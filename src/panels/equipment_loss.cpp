@@ -1,6 +1,8 @@
-#include "flow/equipment_loss.h"
+#include "panels/equipment_loss.h"
 
 #include "model/catalogue.h"
+#include "ui/control_groups.h"
+#include "ui/tooltip.h"
 
 namespace furnace {
 
@@ -9,27 +11,21 @@ void baozb(Form1& f) {
     const int n = f.s.dqzb;
     ++f.s.bzsl;
 
-    w.hide("kg");
-    if (f.s.jgdj(n) > 0) w.hide("jg", f.s.jgdj(n));
-    if (f.s.kongshu(n) > 0) w.hide("ks", f.s.kongshu(n));
-    w.hide("zb", n);
-    for (const char* name : {"ksl", "ksk", "jgycbz", "dkycbz", "sycbz", "jgyck", "dkyck", "jgycsz", "dkycsz",
-                             "shang", "xia", "dmz", "zbmz", "kgg"}) {
-        w.hide(name);
-    }
-
+    hideTooltip(w);
     w.hide("xzb", n);
-    w.hide("xzzb", n);
 
+    // The punching panel keeps its background and the button's cover, which
+    // the attempt put up; everything about the lost piece goes.
     w.hide("dkj");
-    w.hide("cglxs");
+    w.hide("dksx");
+    hideGroup(w, kBoostSlot);
+    hideGroup(w, kNextHoleFigures);
     w.setCaption("cglxs", "");
-    for (const char* name : {"sx", "sxk", "sxgs", "dkx", "jia", "jian", "dksx", "dkq"}) w.hide(name);
-    for (int t = 1; t <= kTierCount; ++t) w.hide("dkcl", t);
+    hideMaterials(w);
 
     for (int i = 1; i <= kPieceCount; ++i) w.hide("xzzb", i);
     zbpt(f);
-    f.s.bzbz = 1;
+    f.ws.bzbz = 1;
     if (f.s.bzsl == pieceCount(f.s.dqzy)) over_x(f);
     f.s.dqzb = 0;
 }
