@@ -9,9 +9,9 @@ furnace_ensure_packages "${FURNACE_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 
-echo "== format"
-mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src tests bench tools -name '*.cpp' -o -name '*.h')
-clang-format --dry-run --Werror "${sources[@]}"
+echo "== format and layers"
+tools/format.sh --check
+tools/check-layers.sh
 
 echo "== build and test"
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_WERROR=ON >/dev/null

@@ -18,8 +18,6 @@ void resetGame(SimState& s) {
     s.dqzy = 0;
 }
 
-PieceView pieceView(const SimState& s, int n) {
-    return {n, s.jgdj(n), s.kongshu(n), s.jgyc(n), s.dkyc(n)};
-}
+PieceView pieceView(const SimState& s, int n) { return {n, s.jgdj(n), s.kongshu(n), s.jgyc(n), s.dkyc(n)}; }
 
 }  // namespace furnace

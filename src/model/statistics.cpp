@@ -52,7 +52,8 @@ double estimatedCost(double w, double gold, double stones, double s) {
 }
 
 double estimatedCost(const SimState& s) {
-    return estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs, static_cast<double>(boostWeight(s)));
+    return estimatedCost(static_cast<double>(materialWeight(s)), s.jbzs, s.wnzs,
+                         static_cast<double>(boostWeight(s)));
 }
 
 std::int64_t roundHalfEven(double e) {

@@ -31,7 +31,8 @@ inline constexpr std::array<std::string_view, 3> kStoneCost = {"jgwn", "jgwnk", 
 // What the statistics window switches off on each panel while it is open.
 inline constexpr std::array<std::string_view, 6> kProcessingButtons = {"jgj", "zdjg", "zdqx",
                                                                        "jgl", "dkl",  "chaxun"};
-inline constexpr std::array<std::string_view, 6> kPunchingButtons = {"dkj", "jia", "jian", "jgl", "dkl", "chaxun"};
+inline constexpr std::array<std::string_view, 6> kPunchingButtons = {"dkj", "jia", "jian",
+                                                                     "jgl", "dkl", "chaxun"};
 
 void showGroup(Window& w, ControlGroup names);
 void hideGroup(Window& w, ControlGroup names);

@@ -34,6 +34,7 @@ struct Rect {
 struct ControlDef {
     std::string_view name;
     int index = -1;
+    std::string_view what;  // what the control is, in a few words
     Kind kind = Kind::Picture;
     Rect rect;  // design position; a picture's width and height are its image's
     bool hasImage = true;

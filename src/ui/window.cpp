@@ -1,14 +1,22 @@
 #include "ui/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace furnace {
 namespace {
 
-[[noreturn]] void unknown(std::string_view what, std::string_view name, int index) {
-    std::fprintf(stderr, "no %.*s named %.*s(%d)\n", static_cast<int>(what.size()), what.data(),
+// `meaning` is the table's word on a name that exists under another index.
+[[noreturn]] void unknown(std::string_view kind, std::string_view name, int index,
+                          std::string_view meaning = {}) {
+    std::fprintf(stderr, "no %.*s named %.*s(%d)", static_cast<int>(kind.size()), kind.data(),
                  static_cast<int>(name.size()), name.data(), index);
+    if (!meaning.empty()) {
+        std::fprintf(stderr, "; %.*s is %.*s", static_cast<int>(name.size()), name.data(),
+                     static_cast<int>(meaning.size()), meaning.data());
+    }
+    std::fputc('\n', stderr);
     std::abort();
 }
 
@@ -34,10 +42,13 @@ ControlId Window::id(std::string_view name, int index) const {
     const auto it = byName_.find(name);
     if (it == byName_.end()) unknown("control", name, index);
     const auto slot = index < 0 ? 0U : static_cast<std::size_t>(index);
-    if (slot >= it->second.size() || it->second[slot] < 0) unknown("control", name, index);
+    // A known name with a wrong index: say what the name is.
+    const auto some = *std::max_element(it->second.begin(), it->second.end());
+    const std::string_view what = controls_[static_cast<std::size_t>(some)].def->what;
+    if (slot >= it->second.size() || it->second[slot] < 0) unknown("control", name, index, what);
     const ControlId found = it->second[slot];
     if ((controls_[static_cast<std::size_t>(found)].def->index < 0) != (index < 0))
-        unknown("control", name, index);
+        unknown("control", name, index, what);
     return found;
 }
 

@@ -12,9 +12,9 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "panels/equipment_loss.h"
 #include "flow/furnaces.h"
 #include "flow/start_screen.h"
+#include "panels/equipment_loss.h"
 #include "panels/processing_panel.h"
 #include "panels/punching_panel.h"
 #include "panels/statistics_window.h"
