@@ -89,6 +89,7 @@ void cx_Click(Form1& f) {
         w.hide("xzzb", n);
     }
     resetGame(s);
+    f.ws.history.fill({});
     hideMaterials(w);
 
     for (int k = 1; k <= kProfessionCount; ++k) w.show("zhiye", k);

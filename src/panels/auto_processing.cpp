@@ -29,7 +29,31 @@ void endAutoRun(Form1& f, std::string_view message) {
     addMessage(f.w, f.ws.xxts, message);
 }
 
+// An instant run that has not reached its target after this many attempts
+// (rolls no fair source gives) goes on at the fastest pace instead, so that
+// the window never hangs.
+constexpr std::int64_t kInstantAttempts = 100'000;
+
 }  // namespace
+
+int autoInterval(AutoSpeed speed) {
+    constexpr int kNormal = 1500;
+    switch (speed) {
+        case AutoSpeed::Normal:
+            return kNormal;
+        case AutoSpeed::Four:
+            return kNormal / 4;
+        case AutoSpeed::Sixteen:
+        case AutoSpeed::Instant:
+            return (kNormal + 8) / 16;  // 93.75 ms, rounded
+    }
+    return kNormal;
+}
+
+void setAutoSpeed(Form1& f, AutoSpeed speed) {
+    f.ws.speed = speed;
+    f.w.setInterval("zidong", autoInterval(speed));
+}
 
 void zdjg_Click(Form1& f) {
     disableGroup(f.w, kLocked);
@@ -40,11 +64,16 @@ void zdjg_Click(Form1& f) {
     setListEnabled(f.w, false);
     f.w.show("zdjg0");
     f.ws.zdmb = f.s.jgdj(f.s.dqzb) >= kHiddenGradeFrom ? kProcessingCap : kHiddenGradeFrom;
+    f.ws.autoAttempts = 0;
     f.w.setTimer("zidong", true);
+    if (f.ws.speed != AutoSpeed::Instant) return;
+    for (std::int64_t i = 0; i < kInstantAttempts && f.w.timerOn("zidong"); ++i) zidong_Timer(f);
 }
 
 void zidong_Timer(Form1& f) {
-    jgj_Click(f);
+    // Past the game's pace a flash no longer fits between two attempts.
+    processOnce(f, f.ws.speed == AutoSpeed::Normal ? Flash::Show : Flash::Skip);
+    ++f.ws.autoAttempts;
     const int level = f.s.jgdj(f.s.dqzb);
     if (level == f.ws.zdmb) endAutoRun(f, kAutoDone);
     if (level == kProcessingCap) f.w.show("zdjg0");

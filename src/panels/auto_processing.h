@@ -8,10 +8,16 @@ inline constexpr std::string_view kAutoDone = "【系统】自动完成";
 inline constexpr std::string_view kAutoCancelled = "【系统】自动取消";
 
 // 自动加工: locks the window and lets the timer process up to level 10, or
-// 15 when the piece is at 10 already.
+// 15 when the piece is at 10 already. At the instant speed the whole run
+// happens in the click.
 void zdjg_Click(Form1& f);
 // One attempt through the processing button, and the end test.
 void zidong_Timer(Form1& f);
+
+// The timer's interval at a speed: 1500 ms at the game's own pace.
+int autoInterval(AutoSpeed speed);
+// Chooses the speed of auto runs, also of one under way.
+void setAutoSpeed(Form1& f, AutoSpeed speed);
 // 取消: stops the run and unlocks the window; the attempts made stay made.
 void zdqx_Click(Form1& f);
 

@@ -14,6 +14,12 @@ int stepFlash(Window& w, int& frame) {
     return frame++;
 }
 
+void skipFlash(Window& w, int& frame, std::string_view timer) {
+    frame = kFlashFrames;
+    for (int i = 0; i < kFlashFrames; ++i) w.hide("tx", i);
+    w.setTimer(timer, false);
+}
+
 void endFlash(Window& w, std::string_view timer) {
     w.hide("tx", kFlashLastFrame);
     w.setTimer(timer, false);

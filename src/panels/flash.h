@@ -16,6 +16,9 @@ void startFlash(Window& w, int& frame, std::string_view timer);
 // Replaces the previous frame by the next one, advances the counter and
 // returns the frame now showing.
 int stepFlash(Window& w, int& frame);
+// Leaves the window as the end of a flash would, at once: no frame showing,
+// the timer off, the counter past the last frame.
+void skipFlash(Window& w, int& frame, std::string_view timer);
 // After the last frame: the empty end is hidden and the timer stops.
 void endFlash(Window& w, std::string_view timer);
 

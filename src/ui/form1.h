@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "model/roll.h"
 #include "model/state.h"
 #include "ui/host.h"
@@ -7,15 +9,38 @@
 
 namespace furnace {
 
+// How fast an auto run goes: the game's own pace, four or sixteen times
+// that, or all at once.
+enum class AutoSpeed { Normal, Four, Sixteen, Instant };
+
+// One piece's processing since its first attempt in this game, for telling
+// the player how lucky it was.
+struct ProcessingHistory {
+    bool started = false;
+    int startLevel = 0;  // level and streak correction at the first attempt
+    int startStreak = 0;
+    int bestLevel = 0;
+    std::int64_t attempts = 0;  // since the first attempt
+    double gold = 0;
+    std::int64_t attemptsToBest = 0;  // until the best level was first reached
+    double goldToBest = 0;
+
+    friend bool operator==(const ProcessingHistory&, const ProcessingHistory&) = default;
+};
+
 // What the window and its panels remember between events. The rules never
-// read it; the game's reset leaves all of it alone but the log count, which
-// emptying the log clears.
+// read it; the game's reset leaves the game's variables here alone but the
+// log count, which emptying the log clears.
 struct WindowState {
     int xxts = 0;  // messages in the log since it was emptied
     int gx1z = 0;  // punching flash frame
     int gx2z = 0;  // processing flash frame
     int zdmb = 0;  // auto-processing target level
     int bzbz = 0;  // 1 from a loss until the next piece is chosen
+
+    AutoSpeed speed = AutoSpeed::Normal;
+    std::int64_t autoAttempts = 0;          // attempts of the current or last auto run
+    PerPiece<ProcessingHistory> history{};  // cleared with the pieces on reset
 
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };

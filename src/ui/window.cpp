@@ -34,7 +34,7 @@ Window::Window() {
         const auto slot = static_cast<std::size_t>(def.index < 0 ? 0 : def.index);
         if (slots.size() <= slot) slots.resize(slot + 1, -1);
         slots[slot] = id;
-        if (def.kind == Kind::Timer) timers_.push_back({id, false, 0, {}});
+        if (def.kind == Kind::Timer) timers_.push_back({id, def.intervalMs, false, 0, {}});
     }
 }
 
@@ -110,8 +110,15 @@ const Window::Timer& Window::timer(std::string_view name) const { return timers_
 void Window::setTimer(std::string_view name, bool on) {
     auto& t = timer(name);
     // A timer switched on starts its interval; one already on keeps its rhythm.
-    if (on && !t.on) t.due = now_ + control(t.id).def->intervalMs;
+    if (on && !t.on) t.due = now_ + t.intervalMs;
     t.on = on;
+}
+
+void Window::setInterval(std::string_view name, int ms) {
+    auto& t = timer(name);
+    // The tick in waiting keeps the time since the last one; never in the past.
+    if (t.on) t.due = std::max(now_, t.due + ms - t.intervalMs);
+    t.intervalMs = ms;
 }
 
 bool Window::timerOn(std::string_view name) const { return timer(name).on; }
@@ -134,7 +141,7 @@ void Window::advanceTo(std::int64_t time) {
         }
         if (!next) break;
         now_ = next->due;
-        next->due += control(next->id).def->intervalMs;
+        next->due += next->intervalMs;
         if (next->handler) next->handler();
     }
     if (time > now_) now_ = time;

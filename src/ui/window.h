@@ -82,6 +82,9 @@ public:
     // Timers on a virtual clock in milliseconds.
     void setTimer(std::string_view name, bool on);
     bool timerOn(std::string_view name) const;
+    // A new interval between ticks, from the next tick on; the table's at start.
+    void setInterval(std::string_view name, int ms);
+    int interval(std::string_view name) const { return timer(name).intervalMs; }
     void onTick(std::string_view name, TickHandler handler);
     std::int64_t now() const { return now_; }
     // When the next tick is due, if any timer is on.
@@ -98,6 +101,7 @@ public:
 private:
     struct Timer {
         ControlId id;
+        int intervalMs;
         bool on = false;
         std::int64_t due = 0;
         TickHandler handler;
