@@ -52,3 +52,13 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build/fuzz -j "$jobs" --target events_fuzzer
 rm -rf build/fuzz/ci-corpus && mkdir -p build/fuzz/ci-corpus
 build/fuzz/tests/events_fuzzer -runs=3000 -max_len=2048 build/fuzz/ci-corpus tests/fuzz/corpus 2>&1 | tail -n 1
+
+echo "== the browser build"
+furnace_ensure_packages "${FURNACE_WEB_PACKAGES[@]}"
+# npm comes with Debian's nodejs or with another node already on the machine.
+command -v npm >/dev/null || furnace_ensure_packages npm
+tools/web.sh --build-only
+if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+    (cd tests/web && npm ci --no-audit --no-fund)
+fi
+node tests/web/run.js
