@@ -62,3 +62,7 @@ if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/we
     (cd tests/web && npm ci --no-audit --no-fund)
 fi
 node tests/web/run.js
+# The same steps on both front ends, pictured: at 1x the pictures must match
+# pixel for pixel; only the text may differ, by its antialiasing.
+node tests/web/shots.js build/web-shots
+QT_QPA_PLATFORM=offscreen build/ci/tests/scenario_shots build/web-shots

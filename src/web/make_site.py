@@ -35,12 +35,25 @@ def newer(target, *sources):
     return not target.exists() or any(s.stat().st_mtime > target.stat().st_mtime for s in sources)
 
 
+def has_alpha(data):
+    # The colour type in the PNG header: 4 grey and 6 colour with alpha.
+    return data[25] in (4, 6)
+
+
 def picture_file(png, assets_out, cache, stored):
-    """Stores one picture under its content's name; returns the site's file name."""
+    """Stores one picture once per content; returns the site's file name.
+
+    Pictures with an alpha channel stay PNG: the page decodes those itself
+    to blend their translucent pixels exactly as the desktop does.
+    """
     data = png.read_bytes()
     digest = hashlib.sha1(data).hexdigest()[:12]
     if digest in stored:
         return stored[digest]
+    if has_alpha(data):
+        shutil.copyfile(png, assets_out / png.name)
+        stored[digest] = png.name
+        return png.name
     webp = cache / (digest + '.webp')
     if not webp.exists():
         subprocess.run(['cwebp', '-quiet', '-lossless', '-exact', '-z', '9', str(png), '-o', str(webp)],

@@ -6,7 +6,9 @@
 (() => {
   const FACES = ['"Furnace Song"', '"Furnace Kai"'];
   const canvas = document.getElementById("screen");
-  const ctx = canvas.getContext("2d");
+  // Pictures with translucent pixels are blended here, pixel by pixel, and
+  // that reads the canvas back.
+  const ctx = canvas.getContext("2d", { willReadFrequently: true });
   const boxEl = document.getElementById("box");
   const endEl = document.getElementById("end");
   const advisorEl = document.getElementById("advisor");
@@ -26,28 +28,99 @@
   const now = () => performance.now() - start;
 
   // Pictures of the screen's ratio only: @2x where the site has it and the
-  // screen is denser than 1, else 1×. Files with the same content are one
-  // download.
+  // screen is denser than 1, else 1×.
   const images = new Map();
   function picture(name) {
     let entry = images.get(name);
     if (entry) return entry;
     const files = site.files[name];
     const dense = ratio > 1 && files && files[1];
-    const img = new Image();
-    entry = { img, scale: dense ? 2 : 1, ready: null };
-    entry.ready = new Promise((resolve) => {
-      img.onload = resolve;
-      img.onerror = () => {
-        console.error("picture missing: " + name);
-        resolve();
-      };
-    });
-    if (files) img.src = "assets/" + (dense ? files[1] : files[0]);
+    entry = { source: null, width: 0, height: 0, scale: dense ? 2 : 1, translucent: null, ready: null };
+    entry.ready = files
+      ? load(entry, "assets/" + (dense ? files[1] : files[0])).catch((e) => console.error(`picture ${name}: ${e}`))
+      : Promise.reject(new Error("no picture " + name)).catch((e) => console.error(e.message));
     images.set(name, entry);
     return entry;
   }
-  const loaded = (entry) => entry.img.complete && entry.img.naturalWidth > 0;
+  const loaded = (entry) => entry.source !== null;
+
+  async function load(entry, url) {
+    if (!url.endsWith(".png")) {
+      const img = new Image();
+      img.src = url;
+      await img.decode();
+      Object.assign(entry, { width: img.naturalWidth, height: img.naturalHeight, source: img });
+      return;
+    }
+    // PNG files are the pictures with an alpha channel: decoded here, so that
+    // their colours are exactly the file's.
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(response.status + " " + url);
+    const png = await decodePng(await response.arrayBuffer());
+    entry.translucent = premultiplied(png.rgba);
+    const source = await createImageBitmap(new ImageData(png.rgba, png.width, png.height));
+    Object.assign(entry, { width: png.width, height: png.height, source });
+  }
+
+  // An 8-bit, non-interlaced PNG with or without alpha, as straight RGBA.
+  async function decodePng(buffer) {
+    const bytes = new Uint8Array(buffer);
+    const view = new DataView(buffer);
+    let width = 0;
+    let height = 0;
+    let type = 0;
+    const idat = [];
+    for (let at = 8; at < bytes.length; ) {
+      const length = view.getUint32(at);
+      const kind = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
+      const body = bytes.subarray(at + 8, at + 8 + length);
+      if (kind === "IHDR") {
+        width = view.getUint32(at + 8);
+        height = view.getUint32(at + 12);
+        type = body[9];
+        if (body[8] !== 8 || body[12] !== 0 || (type !== 2 && type !== 6)) throw new Error("unexpected PNG format");
+      } else if (kind === "IDAT") {
+        idat.push(body);
+      }
+      at += 12 + length;
+    }
+    const stream = new Blob(idat).stream().pipeThrough(new DecompressionStream("deflate"));
+    const raw = new Uint8Array(await new Response(stream).arrayBuffer());
+    const channels = type === 6 ? 4 : 3;
+    const stride = width * channels;
+    const rows = new Uint8Array(stride * height);
+    for (let y = 0; y < height; y++) {
+      const filter = raw[y * (stride + 1)];
+      const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+      const row = rows.subarray(y * stride, (y + 1) * stride);
+      const prev = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : new Uint8Array(stride);
+      for (let i = 0; i < stride; i++) {
+        const left = i >= channels ? row[i - channels] : 0;
+        const up = prev[i];
+        const corner = i >= channels ? prev[i - channels] : 0;
+        let pred = 0;
+        if (filter === 1) pred = left;
+        else if (filter === 2) pred = up;
+        else if (filter === 3) pred = (left + up) >> 1;
+        else if (filter === 4) {
+          const p = left + up - corner;
+          const pa = Math.abs(p - left);
+          const pb = Math.abs(p - up);
+          const pc = Math.abs(p - corner);
+          pred = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+        }
+        row[i] = (src[i] + pred) & 0xff;
+      }
+    }
+    const rgba = new Uint8ClampedArray(width * height * 4);
+    for (let p = 0, q = 0; p < rows.length; p += channels, q += 4) {
+      rgba[q] = rows[p];
+      rgba[q + 1] = rows[p + 1];
+      rgba[q + 2] = rows[p + 2];
+      rgba[q + 3] = channels === 4 ? rows[p + 3] : 255;
+    }
+    return { width, height, rgba };
+  }
 
   // Glyph widths, asked for by the module while it breaks labels into lines.
   const widths = new Map();
@@ -71,14 +144,62 @@
     canvas.height = Math.round(table.height * ratio);
   }
 
+  // The desktop blends a translucent pixel as Qt does: the picture's colour
+  // premultiplied by its alpha, plus what lies beneath times (255 - alpha),
+  // both rounded to the nearest whole value. A canvas rounds its own way, a
+  // shade off here and there, so such pictures are blended here instead.
+  const byteMul = (c, a) => {
+    const t = c * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+  };
+
+  // The premultiplied pixels of a picture that has translucent ones, or null.
+  function premultiplied(rgba) {
+    let any = false;
+    for (let i = 3; i < rgba.length && !any; i += 4) any = rgba[i] > 0 && rgba[i] < 255;
+    if (!any) return null;
+    const data = new Uint8Array(rgba.length);
+    for (let i = 0; i < rgba.length; i += 4) {
+      const a = rgba[i + 3];
+      data[i] = byteMul(rgba[i], a);
+      data[i + 1] = byteMul(rgba[i + 1], a);
+      data[i + 2] = byteMul(rgba[i + 2], a);
+      data[i + 3] = a;
+    }
+    return data;
+  }
+
+  function blendPicture(entry, x, y) {
+    const w = entry.width;
+    const h = entry.height;
+    const left = Math.round(x * ratio);
+    const top = Math.round(y * ratio);
+    const under = ctx.getImageData(left, top, w, h);
+    const d = under.data;
+    const s = entry.translucent;
+    for (let i = 0; i < s.length; i += 4) {
+      const a = s[i + 3];
+      if (a === 0) continue;
+      const rest = 255 - a;
+      d[i] = s[i] + byteMul(d[i], rest);
+      d[i + 1] = s[i + 1] + byteMul(d[i + 1], rest);
+      d[i + 2] = s[i + 2] + byteMul(d[i + 2], rest);
+    }
+    ctx.putImageData(under, left, top);
+  }
+
   function drawPicture(entry, x, y) {
-    const w = entry.img.naturalWidth / entry.scale;
-    const h = entry.img.naturalHeight / entry.scale;
+    if (entry.translucent && ratio === entry.scale) {
+      blendPicture(entry, x, y);
+      return;
+    }
+    const w = entry.width / entry.scale;
+    const h = entry.height / entry.scale;
     // Whole device pixels per picture pixel need no smoothing; other ratios do.
     const step = ratio / entry.scale;
     ctx.imageSmoothingEnabled = Math.abs(step - Math.round(step)) > 1e-6;
     ctx.imageSmoothingQuality = "high";
-    ctx.drawImage(entry.img, x, y, w, h);
+    ctx.drawImage(entry.source, x, y, w, h);
   }
 
   function drawLabel(item) {
