@@ -350,19 +350,43 @@
     }
   }
 
+  // A move to a screen of another density repaints with its pictures.
+  function watchRatio() {
+    matchMedia(`(resolution: ${ratio}dppx)`).addEventListener(
+      "change",
+      () => {
+        images.clear();
+        sizeCanvas();
+        loadAllPictures();
+        queuePaint();
+        watchRatio();
+      },
+      { once: true }
+    );
+  }
+
+  // Every picture, fetched once the first frame is up, so that later frames
+  // never wait for one.
+  function loadAllPictures() {
+    for (const name of Object.keys(site.files)) if (name !== "icon.png") picture(name);
+  }
+
   async function main() {
+    ratio = window.devicePixelRatio || 1;
+    // Every frame needs the background; it need not wait for the module.
+    picture("background.png");
+    const faces = Promise.all([
+      document.fonts.load(fontOf(0, 12, true), "中"),
+      document.fonts.load(fontOf(1, 21, true), "中"),
+    ]);
     game = await createFurnace({ furnaceGlyphWidth: glyphWidth });
+    performance.mark("furnace-module");
     table = json(game._web_table());
     document.title = table.title;
     sizeCanvas();
     start = performance.now();
-    // The first frame waits for its own pictures and the faces, no more.
-    const first = json(game._web_frame());
-    await Promise.all([
-      whenLoaded(first),
-      document.fonts.load(fontOf(0, 12, true) + "", "中"),
-      document.fonts.load(fontOf(1, 21, true) + "", "中"),
-    ]);
+    await Promise.all([whenLoaded(json(game._web_frame())), faces]);
+    performance.mark("furnace-assets");
     widths.clear();
     paint();
     schedule();
@@ -371,14 +395,9 @@
     document.getElementById("box-ok").addEventListener("click", closeBox);
     document.getElementById("restart").addEventListener("click", restart);
     window.addEventListener("keydown", key);
-    matchMedia("(resolution: " + ratio + "dppx)").addEventListener("change", () => {
-      sizeCanvas();
-      images.clear();
-      queuePaint();
-    });
+    watchRatio();
     paintAdvisor();
-    // The rest of the pictures, so that later frames never wait.
-    for (const name of Object.keys(site.files)) picture(name);
+    loadAllPictures();
     window.furnace.ready = true;
   }
 
