@@ -35,7 +35,7 @@ hardening-check --nocfprotection build/ci/src/app/furnace-sim build/ci/src/odds_
 
 echo "== static analysis"
 cppcheck --quiet --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
-    --inline-suppr --error-exitcode=1 -I src -I tests src tools bench tests
+    --inline-suppr --error-exitcode=1 -I src -I tests -i tests/web/node_modules src tools bench tests
 run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1 ||
     { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
 echo "clang-tidy: clean"

@@ -7,6 +7,7 @@ const h = require("./harness");
 const TESTS = {
   play: require("./play.test"),
   rolls: require("./rolls.test"),
+  ratio: require("./ratio.test"),
 };
 
 (async () => {
