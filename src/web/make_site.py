@@ -105,7 +105,10 @@ def fonts(root, site, cache):
                    '--drop-tables+=EBDT,EBLC,EBSC,gasp,BDF,FFTM,mort', '--name-IDs=*', '--name-languages=*']
         if number is not None:
             command.append('--font-number=%d' % number)
-        subprocess.run(command, check=True)
+        # fonttools warns about the tables it drops; only a failure is news.
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode != 0:
+            sys.exit(done.stderr)
     for name, source in LICENCES.items():
         data = pathlib.Path(source).read_bytes()
         if source.endswith('.gz'):
