@@ -25,6 +25,7 @@ async function firstVisit(browser, url, ratio) {
   await page.waitForNetworkIdle({ idleTime: 300 });
   const timing = await page.evaluate(() => ({
     firstFrame: window.furnace.firstFrame,
+    shown: window.furnace.firstFrameShown,
     firstContentfulPaint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
     module: performance.getEntriesByName("furnace-module")[0].startTime,
     assets: performance.getEntriesByName("furnace-assets")[0].startTime,
@@ -66,6 +67,7 @@ function median(values) {
     const part = (k) => median(runs.map((r) => r.timing[k])).toFixed(0);
     console.log(`  of which: page parsed ${part("domContentLoaded")} ms, module ready ${part("module")} ms,` +
       ` faces and first pictures ${part("assets")} ms`);
+    console.log(`  the frame on the screen (next animation frame): median ${part("shown")} ms`);
     console.log(`first contentful paint (Chromium's own): median ${median(fcp).toFixed(0)} ms`);
   } finally {
     await browser.close();

@@ -397,7 +397,11 @@
     window.addEventListener("keydown", key);
     watchRatio();
     paintAdvisor();
-    loadAllPictures();
+    // The rest once the first frame is on the screen.
+    requestAnimationFrame(() => {
+      window.furnace.firstFrameShown = performance.now();
+      setTimeout(loadAllPictures, 0);
+    });
     window.furnace.ready = true;
   }
 
