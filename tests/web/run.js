@@ -8,6 +8,7 @@ const TESTS = {
   play: require("./play.test"),
   rolls: require("./rolls.test"),
   ratio: require("./ratio.test"),
+  keys: require("./keys.test"),
 };
 
 (async () => {
