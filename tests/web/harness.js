@@ -66,6 +66,10 @@ async function open(browser, url, { ratio = 1, clock = false, width = 1200, heig
   });
   page.on("pageerror", (e) => page.problems.push("page error: " + e.message));
   page.on("requestfailed", (r) => page.problems.push("request failed: " + r.url()));
+  // Nothing is fetched from outside the site.
+  page.on("request", (r) => {
+    if (!r.url().startsWith(url) && !r.url().startsWith("data:")) page.problems.push("outside the site: " + r.url());
+  });
   page.on("response", (r) => {
     if (r.status() >= 400) page.problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
