@@ -19,6 +19,15 @@ FURNACE_TEST_PACKAGES=(
     chromium
 )
 
+# To build the game for the browser (tools/web.sh): Emscripten and the acorn
+# parser its optimiser loads, fonttools and brotli to cut the faces to WOFF2,
+# the WebP tools for the pictures, Python to serve the site.
+FURNACE_WEB_PACKAGES=(
+    emscripten node-acorn
+    fonttools python3-fonttools python3-brotli webp python3
+    fonts-arphic-uming fonts-arphic-gkai00mp
+)
+
 # Installs whichever of the named packages are missing. Needs root, or sudo.
 furnace_ensure_packages() {
     local missing=()

@@ -35,7 +35,7 @@ hardening-check --nocfprotection build/ci/src/app/furnace-sim build/ci/src/odds_
 
 echo "== static analysis"
 cppcheck --quiet --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
-    --inline-suppr --error-exitcode=1 -I src -I tests src tools bench tests
+    --inline-suppr --error-exitcode=1 -I src -I tests -i tests/web/node_modules src tools bench tests
 run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1 ||
     { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
 echo "clang-tidy: clean"
@@ -52,3 +52,17 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build/fuzz -j "$jobs" --target events_fuzzer
 rm -rf build/fuzz/ci-corpus && mkdir -p build/fuzz/ci-corpus
 build/fuzz/tests/events_fuzzer -runs=3000 -max_len=2048 build/fuzz/ci-corpus tests/fuzz/corpus 2>&1 | tail -n 1
+
+echo "== the browser build"
+furnace_ensure_packages "${FURNACE_WEB_PACKAGES[@]}"
+# npm comes with Debian's nodejs or with another node already on the machine.
+command -v npm >/dev/null || furnace_ensure_packages npm
+tools/web.sh --build-only
+if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+    (cd tests/web && npm ci --no-audit --no-fund)
+fi
+node tests/web/run.js
+# The same steps on both front ends, pictured: at 1x the pictures must match
+# pixel for pixel; only the text may differ, by its antialiasing.
+node tests/web/shots.js build/web-shots
+QT_QPA_PLATFORM=offscreen build/ci/tests/scenario_shots build/web-shots

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Prints every character the game can write, for cutting the page's fonts.
+
+The game's texts are string literals of its C++ sources (captions, messages,
+names, the statistics lines, the box), and figures built from digits; the
+page adds its own words in its HTML and script. Comments, #include lines and
+the diagnostics written to standard error are not shown to a player.
+"""
+import pathlib
+import re
+import sys
+
+LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+UNSHOWN = re.compile(r'^\s*#\s*include|fprintf|snprintf|std::abort|unknown\(')
+# Control names, picture files and printf formats are never shown.
+NAME = re.compile(r'[A-Za-z_][A-Za-z0-9_]*|[\w.]*\.png|.*%[-.*\d]*[a-z].*')
+# Figures: whole numbers, the punching rate (e.g. 99.89%), plus signs of levels.
+FIGURES = set('0123456789.%+-/ ')
+
+
+def cpp_text(path):
+    chars = set()
+    source = COMMENT.sub('', path.read_text(encoding='utf-8'))
+    for line in source.splitlines():
+        if UNSHOWN.search(line):
+            continue
+        for literal in LITERAL.findall(line):
+            if NAME.fullmatch(literal):
+                continue
+            chars.update(re.sub(r'\\[rnt"\\]', '', literal))
+    return chars
+
+
+def page_text(path):
+    # Only the page's own Chinese words; its Latin letters come from the
+    # game's texts or fall back to any face.
+    return {c for c in path.read_text(encoding='utf-8') if ord(c) > 0x7F}
+
+
+def main(root, folders):
+    chars = set(FIGURES)
+    for folder in folders:
+        base = pathlib.Path(root, folder)
+        for path in sorted(base.rglob('*')):
+            if path.suffix in ('.cpp', '.h'):
+                chars |= cpp_text(path)
+            elif path.suffix in ('.html', '.js'):
+                chars |= page_text(path)
+    chars = {c for c in chars if c.isprintable()}
+    sys.stdout.write(''.join(sorted(chars)) + '\n')
+
+
+if __name__ == '__main__':
+    if len(sys.argv) < 3:
+        sys.exit('usage: glyphs.py ROOT FOLDER...')
+    main(sys.argv[1], sys.argv[2:])

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Puts the browser's site together: the page, the module, the pictures and
+the two faces cut down to the game's glyphs.
+
+usage: make_site.py SOURCE_ROOT MODULE_DIR SITE_DIR CACHE_DIR
+
+Pictures become lossless WebP where that is smaller (cwebp -lossless -exact
+keeps every pixel, transparent ones included); files with the same content
+are stored once. The page learns which files exist, at 1x and 2x, from a
+table written into index.html.
+"""
+import gzip
+import hashlib
+import json
+import pathlib
+import shutil
+import subprocess
+import sys
+
+FACES = {
+    # file in the site: (Debian's font file, face in a collection or None)
+    'song.woff2': ('/usr/share/fonts/truetype/arphic/uming.ttc', 0),
+    'kai.woff2': ('/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf', None),
+}
+LICENCES = {
+    'ARPHICPL.TXT': '/usr/share/doc/fonts-arphic-uming/license/english/ARPHICPL.TXT.gz',
+    'copyright-uming.txt': '/usr/share/doc/fonts-arphic-uming/copyright',
+    'copyright-gkai00mp.txt': '/usr/share/doc/fonts-arphic-gkai00mp/copyright',
+}
+GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/web/page']
+PAGE_FILES = ['index.html', 'page.js', 'style.css']
+
+
+def newer(target, *sources):
+    return not target.exists() or any(s.stat().st_mtime > target.stat().st_mtime for s in sources)
+
+
+def has_alpha(data):
+    # The colour type in the PNG header: 4 grey and 6 colour with alpha.
+    return data[25] in (4, 6)
+
+
+def picture_file(png, assets_out, cache, stored):
+    """Stores one picture once per content; returns the site's file name.
+
+    Pictures with an alpha channel stay PNG: the page decodes those itself
+    to blend their translucent pixels exactly as the desktop does.
+    """
+    data = png.read_bytes()
+    digest = hashlib.sha1(data).hexdigest()[:12]
+    if digest in stored:
+        return stored[digest]
+    if has_alpha(data):
+        shutil.copyfile(png, assets_out / png.name)
+        stored[digest] = png.name
+        return png.name
+    webp = cache / (digest + '.webp')
+    if not webp.exists():
+        subprocess.run(['cwebp', '-quiet', '-lossless', '-exact', '-z', '9', str(png), '-o', str(webp)],
+                       check=True)
+    stem = png.name[:-len('.png')]
+    if webp.stat().st_size < len(data):
+        name = stem + '.webp'
+        shutil.copyfile(webp, assets_out / name)
+    else:
+        name = png.name
+        shutil.copyfile(png, assets_out / name)
+    stored[digest] = name
+    return name
+
+
+def pictures(root, site, cache):
+    assets_out = site / 'assets'
+    shutil.rmtree(assets_out, ignore_errors=True)
+    assets_out.mkdir(parents=True)
+    stored = {}
+    files = {}
+    for png in sorted((root / 'assets').glob('*.png')):
+        if png.name.endswith('@2x.png'):
+            continue
+        dense = png.with_name(png.name[:-len('.png')] + '@2x.png')
+        files[png.name] = [picture_file(png, assets_out, cache, stored),
+                           picture_file(dense, assets_out, cache, stored) if dense.exists() else None]
+    shutil.copyfile(root / 'assets' / 'icon.png', site / 'icon.png')
+    return files
+
+
+def fonts(root, site, cache):
+    out = site / 'fonts'
+    out.mkdir(parents=True, exist_ok=True)
+    folders = [f for f in GAME_SOURCES if (root / f).exists()]
+    glyphs = subprocess.run([sys.executable, str(root / 'src/web/glyphs.py'), str(root), *folders],
+                            check=True, capture_output=True, text=True).stdout
+    text_file = cache / 'glyphs.txt'
+    if not text_file.exists() or text_file.read_text(encoding='utf-8') != glyphs:
+        text_file.write_text(glyphs, encoding='utf-8')
+    for name, (source, number) in FACES.items():
+        target = out / name
+        if not newer(target, text_file, pathlib.Path(source)):
+            continue
+        # Outlines only: the browser draws them antialiased as the desktop
+        # does, and hinting and bitmap strikes would only add bytes.
+        command = ['pyftsubset', source, '--text-file=' + str(text_file), '--flavor=woff2',
+                   '--output-file=' + str(target), '--no-hinting', '--layout-features=',
+                   '--drop-tables+=EBDT,EBLC,EBSC,gasp,BDF,FFTM,mort', '--name-IDs=*', '--name-languages=*']
+        if number is not None:
+            command.append('--font-number=%d' % number)
+        # fonttools warns about the tables it drops; only a failure is news.
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode != 0:
+            sys.exit(done.stderr)
+    for name, source in LICENCES.items():
+        data = pathlib.Path(source).read_bytes()
+        if source.endswith('.gz'):
+            data = gzip.decompress(data)
+        (out / name).write_bytes(data)
+
+
+def main(root, module, site, cache):
+    site.mkdir(parents=True, exist_ok=True)
+    cache.mkdir(parents=True, exist_ok=True)
+    for name in ('furnace.js', 'furnace.wasm'):
+        shutil.copyfile(module / name, site / name)
+    table = {'files': pictures(root, site, cache)}
+    fonts(root, site, cache)
+    page = root / 'src/web/page'
+    for name in PAGE_FILES:
+        text = (page / name).read_text(encoding='utf-8')
+        if name == 'index.html':
+            text = text.replace('@PICTURES@', json.dumps(table, separators=(',', ':')))
+        (site / name).write_text(text, encoding='utf-8')
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    main(*(pathlib.Path(a).resolve() for a in sys.argv[1:]))

@@ -1,0 +1,123 @@
+// What every browser test needs: the built site served as tools/web.sh
+// serves it (Python's http.server on 127.0.0.1), Debian's Chromium headless
+// with a fresh profile, and a page of the game at a device pixel ratio.
+"use strict";
+
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const ROOT = path.resolve(__dirname, "../..");
+const SITE = process.env.FURNACE_SITE || path.join(ROOT, "build/web");
+const BROWSER = process.env.FURNACE_CHROMIUM || "/usr/bin/chromium";
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", SITE], {
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let out = "";
+    server.stdout.on("data", (chunk) => {
+      out += chunk;
+      const m = out.match(/port (\d+)/);
+      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => server.kill() });
+    });
+    server.stderr.resume(); // the request log
+    server.on("exit", (code) => reject(new Error("http.server ended: " + code)));
+  });
+}
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "furnace-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: BROWSER,
+    headless: true,
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      `--user-data-dir=${profile}`,
+    ],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A page of the game at a pixel ratio, with a frozen clock when `clock` is
+// given: performance.now() then reads what the test sets with
+// page.setClock(ms), for the page and the module alike. Console errors and
+// failed requests are collected in page.problems.
+async function open(browser, url, { ratio = 1, clock = false, width = 1200, height = 700 } = {}) {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") page.problems.push("console: " + m.text());
+  });
+  page.on("pageerror", (e) => page.problems.push("page error: " + e.message));
+  page.on("requestfailed", (r) => page.problems.push("request failed: " + r.url()));
+  // Nothing is fetched from outside the site.
+  page.on("request", (r) => {
+    if (!r.url().startsWith(url) && !r.url().startsWith("data:")) page.problems.push("outside the site: " + r.url());
+  });
+  page.on("response", (r) => {
+    if (r.status() >= 400) page.problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  if (clock) {
+    await page.evaluateOnNewDocument(() => {
+      let t = 0;
+      performance.now = () => t;
+      window.__setClock = (ms) => {
+        t = ms;
+      };
+    });
+    page.setClock = (ms) => page.evaluate((v) => window.__setClock(v), ms);
+  }
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+  return page;
+}
+
+// Where a logical point of the canvas is on the page.
+async function pagePoint(page, x, y) {
+  const box = await (await page.$("#screen")).boundingBox();
+  return { x: box.x + x, y: box.y + y };
+}
+
+// A real left press and release at a logical point of the canvas.
+async function click(page, x, y, clickCount = 1) {
+  const p = await pagePoint(page, x, y);
+  if (clickCount === 1) {
+    await page.mouse.click(p.x, p.y);
+    return;
+  }
+  // A double-click as the system sends it: two presses, the second counted 2.
+  await page.mouse.move(p.x, p.y);
+  for (let n = 1; n <= clickCount; n++) {
+    await page.mouse.down({ clickCount: n });
+    await page.mouse.up({ clickCount: n });
+  }
+}
+
+let failures = 0;
+function check(ok, what) {
+  if (ok) return;
+  failures++;
+  console.error("FAIL: " + what);
+}
+function failed() {
+  return failures;
+}
+
+module.exports = { ROOT, SITE, serve, launch, open, click, pagePoint, check, failed };
