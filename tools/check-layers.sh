@@ -11,7 +11,9 @@ declare -A may=(
     [flow]="flow panels ui model"
     [odds]="odds model"
     [odds_cli]="odds_cli odds model"
-    [app]="app flow panels ui model"
+    [advisor]="advisor odds flow panels ui model"
+    [app]="app advisor flow panels ui model odds"
+    [web]="web advisor flow panels ui model odds"
 )
 
 status=0

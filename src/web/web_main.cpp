@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/form1.h"
+#include "flow/wiring.h"
 #include "model/state.h"
 #include "ui/form1.h"
 #include "ui/text_layout.h"
@@ -49,7 +49,7 @@ struct Game {
     Form1 form{rng, host};
 
     Game() {
-        formLoad(form.s);
+        Form_Load(form);
         wireHandlers(form);
     }
 };
