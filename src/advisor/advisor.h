@@ -25,17 +25,19 @@ private:
     // The values of the last `Size` keys asked for.
     template <class Key, class Value, std::size_t Size>
     class Memo {
+        static_assert(Size > 0);
+
     public:
         template <class Make>
         const Value& get(const Key& key, Make make) {
             ++clock_;
-            Slot* oldest = nullptr;
+            Slot* oldest = slots_.data();
             for (Slot& s : slots_) {
                 if (s.used != 0 && s.key == key) {
                     s.used = clock_;
                     return s.value;
                 }
-                if (!oldest || s.used < oldest->used) oldest = &s;
+                if (s.used < oldest->used) oldest = &s;
             }
             *oldest = {key, make(), clock_};
             return oldest->value;
