@@ -1,5 +1,7 @@
 #include "advisor/advisor.h"
 
+#include <utility>
+
 #include "odds/plan.h"
 
 namespace furnace::advisor {

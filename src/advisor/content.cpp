@@ -88,6 +88,7 @@ void writeProcessing(Writer& w, const AdvisorInput& in, const ProcessingFigures&
         w.note("已到 +15：再加工只为隐藏属性，失败会降到 +12。");
         return;
     }
+    if (in.processingGrade >= kMaxProcessingGrade) return;
     w.subheading("到 +15 途中加工隐藏属性达到", "");
     for (int g = in.processingGrade + 1; g <= kMaxProcessingGrade; ++g) {
         w.line(std::to_string(g) + " 级", percentText((*f.hidden)[static_cast<std::size_t>(g)]));
