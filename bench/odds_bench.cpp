@@ -7,6 +7,7 @@
 
 #include "model/processing.h"
 #include "odds/monte_carlo.h"
+#include "odds/plan.h"
 #include "odds/process_odds.h"
 
 namespace furnace::odds {
@@ -29,6 +30,60 @@ void BM_ExactEverythingTo15(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(processOdds(kFresh, kProcessingCap));
 }
 BENCHMARK(BM_ExactEverythingTo15)->Unit(benchmark::kMillisecond);
+
+// The worst starts a game can reach for the advisor's figures: +0 after the
+// longest success run (-28) and after the longest failure run (+77).
+constexpr ProcessState kWorstStarts[] = {{0, -28}, {0, 77}};
+
+// What the advisor needs to +15 from the worst start, one piece at a time:
+// distributions up to their 90th percentile (the medians and the 90th
+// percentiles it shows), the means and the hidden grades.
+void BM_WorstHeadsTo15(benchmark::State& state) {
+    const ProcessState start = kWorstStarts[state.range(0)];
+    const int which = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        const ProcessChain chain(start, kProcessingCap);
+        const Extent p90{0.9, 0};
+        switch (which) {
+            case 0:
+                benchmark::DoNotOptimize(attemptsDistribution(chain, p90).percentile(0.9));
+                break;
+            case 1:
+                benchmark::DoNotOptimize(goldDistribution(chain, p90).percentile(0.9));
+                break;
+            case 2:
+                benchmark::DoNotOptimize(stonesDistribution(chain, p90).percentile(0.9));
+                break;
+            default:
+                benchmark::DoNotOptimize(processMeans(chain));
+                benchmark::DoNotOptimize(hiddenGradeChances(chain));
+                break;
+        }
+    }
+}
+BENCHMARK(BM_WorstHeadsTo15)
+    ->ArgNames({"streak_m28_or_77", "attempts_gold_stones_rest"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The whole gold and 万年玄石 distributions to +15 (to less than 1e-12 of
+// the mass left), as the command line and the report use them.
+void BM_WholeSpendTo15(benchmark::State& state) {
+    const bool gold = state.range(0) == 0;
+    for (auto _ : state) {
+        const ProcessChain chain(kFresh, kProcessingCap);
+        benchmark::DoNotOptimize(
+            (gold ? goldDistribution(chain) : stonesDistribution(chain)).percentile(0.99));
+    }
+}
+BENCHMARK(BM_WholeSpendTo15)->ArgName("gold0_stones1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The cheapest boost plan of each family (seven-hole, helmet, shoes).
+void BM_CheapestBoosts(benchmark::State& state) {
+    const auto f = static_cast<Family>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(cheapestBoosts(f));
+}
+BENCHMARK(BM_CheapestBoosts)->ArgName("family")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The same question by simulation, a million runs to +15 on two threads
 // keeping every run's attempts for the percentiles, against the exact

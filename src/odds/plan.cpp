@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "model/punching.h"
 
@@ -114,11 +115,60 @@ std::optional<BoostPlan> bestPlanWithin(Family f, double lossCap, const BoostPla
     return plan;
 }
 
-// The safe plan loses nothing, so every cap admits at least that one.
-Plan cheapestPlan(Family f) { return describe(f, *bestPlanWithin(f, 1.0, safePlan(f))); }
+BoostPlan cheapestBoosts(Family f) {
+    const int limit = familyHoleLimit(f);
+    // Per hole and count: the expected spend of the hole's attempts, the
+    // chance that they end in a loss and the chance that they succeed.
+    struct Choice {
+        double spend, loss, success;
+    };
+    std::vector<std::vector<Choice>> choices;
+    for (int hole = 1; hole <= limit; ++hole) {
+        choices.emplace_back();
+        for (std::int64_t b = 0; b <= safeBoosts(f, hole); ++b) {
+            const HoleOdds h = holeOdds(f, hole, b);
+            const double ends = h.success + h.destroy;
+            choices.back().push_back({h.attemptCost / ends, h.destroy / ends, h.success / ends});
+        }
+    }
+    // With a lost piece priced at c, the plan of least expected spend on one
+    // piece plus c times its chance of loss follows from the last hole
+    // backwards. Pricing the loss at the cost per completed piece of the
+    // plan found so far and solving again lowers that cost until the plan
+    // repeats (Dinkelbach's method for a ratio), and then no plan is cheaper.
+    const auto bestFor = [&](double c) {
+        BoostPlan plan(static_cast<std::size_t>(limit));
+        double after = 0;  // expected spend from the next hole on
+        for (std::size_t k = choices.size(); k-- > 0;) {
+            double best = std::numeric_limits<double>::infinity();
+            for (std::size_t b = 0; b < choices[k].size(); ++b) {
+                const Choice& x = choices[k][b];
+                const double v = x.spend + x.loss * c + x.success * after;
+                if (v < best) {
+                    best = v;
+                    plan[k] = static_cast<std::int64_t>(b);
+                }
+            }
+            after = best;
+        }
+        return plan;
+    };
+    BoostPlan plan(static_cast<std::size_t>(limit), 0);
+    double cost = planFigures(f, plan).costPerCompleted;
+    for (;;) {
+        BoostPlan next = bestFor(cost);
+        const double nextCost = planFigures(f, next).costPerCompleted;
+        if (!(nextCost < cost)) return plan;
+        plan = std::move(next);
+        cost = nextCost;
+    }
+}
+
+Plan cheapestPlan(Family f) { return describe(f, cheapestBoosts(f)); }
 
 Plan safestPlan(Family f) { return describe(f, safePlan(f)); }
 
+// The safe plan loses nothing, so every cap admits at least that one.
 Plan cappedPlan(Family f, double lossCap) {
     if (!(lossCap >= 0.0 && lossCap <= 1.0)) std::abort();
     return describe(f, *bestPlanWithin(f, lossCap, safePlan(f)));

@@ -42,6 +42,12 @@ std::optional<BoostPlan> bestPlanWithin(Family f, double lossCap, const BoostPla
 
 // Past the safe count an extra item costs more than the attempts it saves
 // and cannot lower the loss, so the searches below stop there.
+
+// The counts of the plan of least cost per completed piece. A lost piece is
+// replaced by a fresh one, so the best count on a hole depends only on the
+// hole: for a piece that already has some holes, the entries of the rest
+// are its cheapest plan too.
+BoostPlan cheapestBoosts(Family f);
 Plan cheapestPlan(Family f);
 Plan safestPlan(Family f);
 Plan cappedPlan(Family f, double lossCap);

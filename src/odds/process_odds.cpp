@@ -8,15 +8,12 @@
 
 #include "model/hidden.h"
 #include "odds/linear.h"
+#include "odds/spend.h"
 
 namespace furnace::odds {
 namespace {
 
 double successChance(int threshold) { return std::clamp(threshold, 0, 100) / 100.0; }
-
-// The stepping stops a little inside the promise, so that rounding in the
-// sums cannot push the missing mass past it.
-constexpr double kCutOff = kTailTolerance / 10;
 
 void dropTrailingZeros(std::vector<double>& pmf) {
     while (pmf.size() > 1 && pmf.back() == 0.0) pmf.pop_back();
@@ -79,7 +76,7 @@ ProcessMeans processMeans(const ProcessChain& chain) {
     return {x[s], x[s + 1], x[s + 2]};
 }
 
-Distribution attemptsDistribution(const ProcessChain& chain) {
+Distribution attemptsDistribution(const ProcessChain& chain, Extent extent) {
     Distribution d;
     if (chain.start() == ProcessChain::kTarget) {
         d.pmf = {1.0};
@@ -134,6 +131,7 @@ Distribution attemptsDistribution(const ProcessChain& chain) {
     std::vector<double> mass(n, 0.0), out(width);
     mass[at(chain.start())] = 1.0;
     d.pmf.push_back(0.0);
+    double reached = 0;
     for (;;) {
         std::fill(out.begin(), out.end(), 0.0);
         // Four rows per pass: four multiply-adds for each store.
@@ -153,6 +151,8 @@ Distribution attemptsDistribution(const ProcessChain& chain) {
         }
         std::copy_n(out.begin(), n, mass.begin());
         d.pmf.insert(d.pmf.end(), out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
+        reached = std::accumulate(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), reached);
+        if (headDone(extent, reached, d.pmf.size())) break;
         if (std::accumulate(mass.begin(), mass.end(), 0.0) < kCutOff) break;
     }
     dropTrailingZeros(d.pmf);
@@ -161,12 +161,7 @@ Distribution attemptsDistribution(const ProcessChain& chain) {
 
 namespace {
 
-// The distribution of a per-attempt cost summed over the way, settled in
-// order of the amount spent: a ring of slots, one per amount still ahead.
-// Attempts that cost nothing (万年玄石 below level 3) move mass within a
-// slot; they only climb levels 0 to 2 or lengthen a failure run there, so
-// the slot empties after a few passes.
-Distribution spendDistribution(const ProcessChain& chain, int (*costOf)(int level)) {
+Distribution spendDistribution(const ProcessChain& chain, int (*costOf)(int level), const Extent& extent) {
     Distribution d;
     int unit = 0;
     for (int level = 0; level <= kProcessingCap; ++level) unit = std::gcd(unit, costOf(level));
@@ -175,108 +170,165 @@ Distribution spendDistribution(const ProcessChain& chain, int (*costOf)(int leve
         d.pmf = {1.0};
         return d;
     }
-    // Flat arrays, with one extra column per slot for mass that reached the
-    // target: it is read out when its slot's amount comes up.
-    const std::size_t n = at(chain.size());
-    const std::size_t width = n + 1;
-    std::vector<std::size_t> cost(n), up(n), down(n);
-    std::vector<double> p(n), q(n);
-    std::size_t widest = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int s = static_cast<int>(i);
-        cost[i] = at(costOf(chain.state(s).level) / unit);
-        widest = std::max(widest, cost[i]);
-        p[i] = chain.success(s);
-        q[i] = 1.0 - p[i];
-        up[i] = chain.onSuccess(s) == ProcessChain::kTarget ? n : at(chain.onSuccess(s));
-        down[i] = chain.onFailure(s) == ProcessChain::kTarget ? n : at(chain.onFailure(s));
+    std::vector<std::size_t> cost(at(chain.size()));
+    for (std::size_t i = 0; i < cost.size(); ++i) {
+        cost[i] = at(costOf(chain.state(static_cast<int>(i)).level) / unit);
     }
-    const std::size_t slots = widest + 1;
-    std::vector<double> ring(slots * width, 0.0);
-    ring[at(chain.start())] = 1.0;
-    for (std::size_t g = 0;; ++g) {
-        double* here = ring.data() + (g % slots) * width;
-        for (bool again = true; again;) {
-            again = false;
-            for (std::size_t i = 0; i < n; ++i) {
-                const double m = here[i];
-                if (m == 0.0) continue;
-                here[i] = 0.0;
-                again = again || cost[i] == 0;
-                double* there = ring.data() + ((g + cost[i]) % slots) * width;
-                there[up[i]] += m * p[i];
-                there[down[i]] += m * q[i];
-            }
-        }
-        d.pmf.push_back(here[n]);
-        here[n] = 0.0;
-        if (g % slots == 0 && std::accumulate(ring.begin(), ring.end(), 0.0) < kCutOff) break;
-    }
-    dropTrailingZeros(d.pmf);
+    Extent inUnits = extent;
+    inUnits.through = extent.through / unit;
+    d.pmf = spendPmf(chain, cost, inUnits);
     return d;
 }
 
 }  // namespace
 
-Distribution goldDistribution(const ProcessChain& chain) { return spendDistribution(chain, jgGold); }
+Distribution goldDistribution(const ProcessChain& chain, Extent extent) {
+    return spendDistribution(chain, jgGold, extent);
+}
 
-Distribution stonesDistribution(const ProcessChain& chain) { return spendDistribution(chain, jgStones); }
+Distribution stonesDistribution(const ProcessChain& chain, Extent extent) {
+    return spendDistribution(chain, jgStones, extent);
+}
+
+namespace {
+
+// The chance of reaching grade g or more for every state at level 10 or
+// more and every grade k below g, as an affine function of the reset
+// values u(d) = h x(d, 1) + (1 - h) x(d, 0) of the states d that a failure
+// lands in (column 0 holds the constant, column 1 + c the weight of the
+// landing state in column c). Every attempt up there takes the hidden roll
+// and a failure wipes the grade, so the grade before a failure never
+// matters; a success only climbs, so taking the states from the highest
+// level down finds every successor already written.
+class HighGrades {
+public:
+    HighGrades(const ProcessChain& chain, int g) : g_(at(g)), column_(at(chain.size()), kNone) {
+        std::vector<int> high;
+        for (int i = 0; i < chain.size(); ++i) {
+            if (chain.state(i).level >= kHiddenGradeFrom) high.push_back(i);
+        }
+        std::stable_sort(high.begin(), high.end(),
+                         [&](int a, int b) { return chain.state(a).level > chain.state(b).level; });
+        for (const int i : high) {
+            if (chain.success(i) < 1 && column_[at(chain.onFailure(i))] == kNone) {
+                column_[at(chain.onFailure(i))] = landings_.size();
+                landings_.push_back(chain.onFailure(i));
+            }
+        }
+        width_ = landings_.size() + 1;
+        affine_.assign(at(chain.size()) * g_ * width_, 0.0);
+        const double h = hiddenChance();
+        for (const int i : high) {
+            const double p = chain.success(i);
+            for (std::size_t k = 0; k < g_; ++k) {
+                double* x = row(i, k);
+                if (p > 0) {
+                    land(x, p * h, chain.onSuccess(i), k + 1);
+                    land(x, p * (1.0 - h), chain.onSuccess(i), k);
+                }
+                if (p < 1) x[1 + column_[at(chain.onFailure(i))]] += 1.0 - p;
+            }
+        }
+        // u(d) = h V(d, 1) + (1 - h) V(d, 0): a small dense system in the landings.
+        const std::size_t m = landings_.size();
+        std::vector<double> a(m * m, 0.0), b(m, 0.0), u(width_, 0.0);
+        for (std::size_t c = 0; c < m; ++c) {
+            std::fill(u.begin(), u.end(), 0.0);
+            land(u.data(), h, landings_[c], 1);
+            land(u.data(), 1.0 - h, landings_[c], 0);
+            a[c * m + c] += 1.0;
+            for (std::size_t e = 0; e < m; ++e) a[c * m + e] -= u[1 + e];
+            b[c] = u[0];
+        }
+        reset_ = m > 0 ? solveLinear(std::move(a), std::move(b), m, 1) : std::vector<double>{};
+    }
+
+    // V(j, k): the chance from state j (level 10 or more, or the target)
+    // with grade k.
+    double value(int j, std::size_t k) const {
+        if (k >= g_) return 1.0;
+        if (j == ProcessChain::kTarget) return 0.0;
+        const double* x = affine_.data() + (at(j) * g_ + k) * width_;
+        double v = x[0];
+        for (std::size_t c = 0; c < reset_.size(); ++c) v += x[1 + c] * reset_[c];
+        return v;
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    double* row(int i, std::size_t k) { return affine_.data() + (at(i) * g_ + k) * width_; }
+
+    // Adds w V(j, k) to the affine value x.
+    void land(double* x, double w, int j, std::size_t k) {
+        if (w == 0.0) return;
+        if (k >= g_) {
+            x[0] += w;
+        } else if (j != ProcessChain::kTarget) {
+            const double* from = row(j, k);
+            for (std::size_t c = 0; c < width_; ++c) x[c] += w * from[c];
+        }
+    }
+
+    std::size_t g_;
+    std::size_t width_ = 1;
+    std::vector<std::size_t> column_;  // of each landing state, kNone for the others
+    std::vector<int> landings_;
+    std::vector<double> affine_;
+    std::vector<double> reset_;
+};
+
+}  // namespace
 
 std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChain& chain, int startGrade) {
     std::array<double, kMaxProcessingGrade + 1> out{};
     out[0] = 1.0;
     const double h = hiddenChance();
+    // Below level 10 nothing rolls and a failure stays below 10, so a start
+    // down there keeps its grade until a success arrives at 10: one linear
+    // system over the low states, with the high states' chances as bounds.
+    std::vector<int> low;
+    std::vector<std::size_t> lowIndex(at(chain.size()));
+    for (int i = 0; i < chain.size(); ++i) {
+        if (chain.state(i).level < kHiddenGradeFrom) {
+            lowIndex[at(i)] = low.size();
+            low.push_back(i);
+        }
+    }
+    const std::size_t m = low.size();
+    std::vector<double> lowSystem(m * m, 0.0);
+    for (std::size_t r = 0; r < m; ++r) {
+        const int i = low[r];
+        lowSystem[r * m + r] += 1.0;
+        if (chain.success(i) < 1)
+            lowSystem[r * m + lowIndex[at(chain.onFailure(i))]] -= 1.0 - chain.success(i);
+        const int up = chain.onSuccess(i);
+        if (chain.success(i) > 0 && up != ProcessChain::kTarget && chain.state(up).level < kHiddenGradeFrom)
+            lowSystem[r * m + lowIndex[at(up)]] -= chain.success(i);
+    }
     for (int g = 1; g <= kMaxProcessingGrade; ++g) {
         if (startGrade >= g) {
             out[at(g)] = 1.0;
             continue;
         }
         if (chain.start() == ProcessChain::kTarget) continue;
-        // Unknowns x(i, k): the chance of reaching grade g from state i with
-        // grade k < g. Reaching g absorbs with value 1, the target with 0.
-        const int n = chain.size();
-        const std::size_t size = at(n) * at(g);
-        std::vector<double> a(size * size, 0.0), b(size, 0.0);
-        const auto var = [&](int i, int k) { return at(i) * at(g) + at(k); };
-        for (int i = 0; i < n; ++i) {
-            const int level = chain.state(i).level;
-            const double p = chain.success(i);
-            int failed = level;
-            jgshibai(failed);
-            for (int k = 0; k < g; ++k) {
-                const std::size_t row = var(i, k);
-                a[row * size + row] += 1.0;
-                // Adds weight w of landing in state j with grade k2.
-                const auto land = [&](double w, int j, int k2) {
-                    if (w == 0.0) return;
-                    if (k2 >= g) {
-                        b[row] += w;
-                    } else if (j != ProcessChain::kTarget) {
-                        a[row * size + var(j, k2)] -= w;
-                    }
-                };
-                if (p > 0) {
-                    const int up = chain.onSuccess(i);
-                    if (jgNext(level) >= kHiddenGradeFrom) {
-                        land(p * h, up, std::min(k + 1, kMaxProcessingGrade));
-                        land(p * (1.0 - h), up, k);
-                    } else {
-                        land(p, up, k);
-                    }
-                }
-                if (p < 1) {
-                    const int down = chain.onFailure(i);
-                    if (failed >= kHiddenGradeFrom) {
-                        land((1.0 - p) * h, down, 1);
-                        land((1.0 - p) * (1.0 - h), down, 0);
-                    } else {
-                        land(1.0 - p, down, k);
-                    }
-                }
-            }
+        const HighGrades high(chain, g);
+        const auto k0 = at(startGrade);
+        if (chain.state(chain.start()).level >= kHiddenGradeFrom) {
+            out[at(g)] = high.value(chain.start(), k0);
+            continue;
         }
-        const auto x = solveLinear(std::move(a), std::move(b), size, 1);
-        out[at(g)] = x[var(chain.start(), std::min(startGrade, g - 1))];
+        std::vector<double> b(m, 0.0);
+        for (std::size_t r = 0; r < m; ++r) {
+            const int i = low[r];
+            const double p = chain.success(i);
+            const int up = chain.onSuccess(i);
+            if (p == 0 || (up != ProcessChain::kTarget && chain.state(up).level < kHiddenGradeFrom)) continue;
+            b[r] = jgNext(chain.state(i).level) >= kHiddenGradeFrom
+                       ? p * (h * high.value(up, k0 + 1) + (1.0 - h) * high.value(up, k0))
+                       : p * high.value(up, k0);
+        }
+        out[at(g)] = solveLinear(lowSystem, std::move(b), m, 1)[lowIndex[at(chain.start())]];
     }
     return out;
 }

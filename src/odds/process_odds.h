@@ -61,14 +61,23 @@ struct ProcessMeans {
 // Expected attempts, gold and 万年玄石 to the target, from the chain's linear system.
 ProcessMeans processMeans(const ProcessChain& chain);
 
-// The number of attempts to the target, stepped forward until less than
-// kTailTolerance of the mass is still on its way.
-Distribution attemptsDistribution(const ProcessChain& chain);
+// How far a distribution is stepped. By default until less than
+// kTailTolerance of the mass is still on its way. A caller that reads only
+// the head (percentiles up to `mass`, the cdf up to `through`) can stop as
+// soon as the entries hold `mass` and reach the amount `through`: those
+// entries are the whole distribution's, and the long tail is never stepped.
+struct Extent {
+    double mass = 1.0;
+    std::int64_t through = 0;
+};
+
+// The number of attempts to the target.
+Distribution attemptsDistribution(const ProcessChain& chain, Extent extent = {});
 
 // The gold and the 万年玄石 spent on the way, in steps of the greatest
-// common divisor of the attempt costs, to the same tolerance.
-Distribution goldDistribution(const ProcessChain& chain);
-Distribution stonesDistribution(const ProcessChain& chain);
+// common divisor of the attempt costs.
+Distribution goldDistribution(const ProcessChain& chain, Extent extent = {});
+Distribution stonesDistribution(const ProcessChain& chain, Extent extent = {});
 
 // hidden[g] for g = 1..5: the chance that the processing hidden grade,
 // starting from `startGrade`, is at least g at some moment up to and

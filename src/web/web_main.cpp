@@ -104,7 +104,7 @@ extern "C" {
 // (0 picture, 1 label, 2 timer), picture file, size, font and alignment.
 EMSCRIPTEN_KEEPALIVE const char* web_table() {
     reply = "{\"title\":";
-    appendEscaped(reply, kWindowTitle);
+    appendEscaped(reply, windowTitle());
     reply += ",\"width\":" + std::to_string(kClientWidth) + ",\"height\":" + std::to_string(kClientHeight);
     reply += ",\"background\":";
     appendEscaped(reply, kBackgroundAsset);

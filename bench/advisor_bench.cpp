@@ -1,0 +1,98 @@
+// How long the advisor takes to update, for the states that cost it most:
+// a first look at a state (nothing cached, the boost plans not yet worked
+// out), a state seen before, and an unchanged one. One frame is 16 ms.
+#include <benchmark/benchmark.h>
+
+#include "advisor/advisor.h"
+#include "advisor/figures.h"
+#include "odds/plan.h"
+
+namespace furnace::advisor {
+namespace {
+
+AdvisorInput worstState(int which) {
+    AdvisorInput in;
+    in.profession = 1;
+    in.piece = 1;            // a seven-hole staff
+    in.panel = Panel::None;  // both furnaces' figures
+    switch (which) {
+        case 0:  // +0 after the longest success run, no holes
+        case 1:  // the same after the longest failure run
+            // With the heaviest luck line too, to +15 and far in its tail,
+            // which no piece at +0 carries: a bound from above.
+            in.streak = which == 0 ? -28 : 77;
+            in.luck = {true, 0, in.streak, 15, 9000, 1200000, 9000, 1200000};
+            break;
+        default:  // +12 in an auto run at 16x, luck from +0
+            in.level = 12;
+            in.streak = -8;
+            in.processingGrade = 1;
+            in.holes = 4;
+            in.panel = Panel::Processing;
+            in.autoRunning = true;
+            in.autoTarget = 15;
+            in.autoAttempts = 300;
+            in.autoIntervalMs = 94;
+            in.luck = {true, 0, 0, 12, 900, 95000, 1200, 130000};
+            break;
+    }
+    return in;
+}
+
+void BM_FirstUpdate(benchmark::State& state) {
+    const AdvisorInput in = worstState(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Advisor advisor;
+        benchmark::DoNotOptimize(advisor.update(in).rows.data());
+    }
+}
+BENCHMARK(BM_FirstUpdate)->ArgName("state")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Two states in turn, both seen before: the figures come from the cache and
+// only the rows are written again.
+void BM_StateSeenBefore(benchmark::State& state) {
+    const AdvisorInput a = worstState(0), b = worstState(2);
+    Advisor advisor;
+    advisor.update(a);
+    advisor.update(b);
+    bool flip = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(advisor.update(flip ? a : b).rows.data());
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_StateSeenBefore)->Unit(benchmark::kMicrosecond);
+
+void BM_Unchanged(benchmark::State& state) {
+    const AdvisorInput in = worstState(0);
+    Advisor advisor;
+    advisor.update(in);
+    for (auto _ : state) benchmark::DoNotOptimize(advisor.update(in).rows.data());
+}
+BENCHMARK(BM_Unchanged)->Unit(benchmark::kMicrosecond);
+
+// The pieces of a first update of state 0: the processing figures (+10 and
+// +15), the punching figures with the family's plan, the luck figures.
+void BM_Pieces(benchmark::State& state) {
+    const AdvisorInput in = worstState(0);
+    const int which = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        switch (which) {
+            case 0:
+                benchmark::DoNotOptimize(processingFigures(in.level, in.streak, in.processingGrade));
+                break;
+            case 1: {
+                const odds::BoostPlan plan = odds::cheapestBoosts(Family::SevenHole);
+                benchmark::DoNotOptimize(punchingFigures(Family::SevenHole, in.holes, in.boosts, plan));
+                break;
+            }
+            default:
+                benchmark::DoNotOptimize(luckFigures(in.luck));
+                break;
+        }
+    }
+}
+BENCHMARK(BM_Pieces)->ArgName("processing0_punching1_luck2")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace furnace::advisor

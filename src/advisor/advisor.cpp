@@ -1,0 +1,42 @@
+#include "advisor/advisor.h"
+
+#include <utility>
+
+#include "odds/plan.h"
+
+namespace furnace::advisor {
+
+const odds::BoostPlan& Advisor::planOf(Family f) {
+    std::optional<odds::BoostPlan>& plan = plans_[static_cast<std::size_t>(f)];
+    if (!plan) plan = odds::cheapestBoosts(f);
+    return *plan;
+}
+
+const AdvisorContent& Advisor::update(const AdvisorInput& in) {
+    if (last_ && *last_ == in) return content_;
+    Figures figures;
+    figures.total = estimatedTotal(in.totals);
+    if (in.profession != 0 && isPiece(in.piece)) {
+        // The open furnace decides what is shown; with neither furnace open
+        // (or the inlay furnace) both are.
+        if (in.panel != Panel::Punching || in.autoRunning) {
+            figures.processing = processing_.get({in.level, in.streak, in.processingGrade}, [&] {
+                return processingFigures(in.level, in.streak, in.processingGrade);
+            });
+        }
+        if (in.panel != Panel::Processing && !in.autoRunning) {
+            const Family f = family(in.piece);
+            figures.punching = punching_.get(
+                {f, in.holes, in.boosts}, [&] { return punchingFigures(f, in.holes, in.boosts, planOf(f)); });
+        }
+        // What the luck figures read changes only when the piece reaches a new best level.
+        const LuckRecord& r = in.luck;
+        figures.luck = luck_.get({r.processed, r.startLevel, r.startStreak, r.bestLevel, r.attempts},
+                                 [&] { return luckFigures(r); });
+    }
+    content_ = compose(in, std::move(figures));
+    last_ = in;
+    return content_;
+}
+
+}  // namespace furnace::advisor

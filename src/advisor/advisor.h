@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
+#include "advisor/content.h"
+#include "advisor/figures.h"
+#include "advisor/input.h"
+#include "odds/punch_odds.h"
+
+namespace furnace::advisor {
+
+// The advisor's heart, without a toolkit: the content for each state of the
+// game, every figure exact from the odds engine. It never draws a roll and
+// never touches the game. Figures are kept by the inputs they depend on, so
+// a state seen before costs a look-up and an unchanged one nothing.
+class Advisor {
+public:
+    const AdvisorContent& update(const AdvisorInput& in);
+
+private:
+    // The values of the last `Size` keys asked for.
+    template <class Key, class Value, std::size_t Size>
+    class Memo {
+        static_assert(Size > 0);
+
+    public:
+        template <class Make>
+        const Value& get(const Key& key, Make make) {
+            ++clock_;
+            Slot* oldest = slots_.data();
+            for (Slot& s : slots_) {
+                if (s.used != 0 && s.key == key) {
+                    s.used = clock_;
+                    return s.value;
+                }
+                if (s.used < oldest->used) oldest = &s;
+            }
+            *oldest = {key, make(), clock_};
+            return oldest->value;
+        }
+
+    private:
+        struct Slot {
+            Key key{};
+            Value value{};
+            std::uint64_t used = 0;  // 0 while empty
+        };
+        std::array<Slot, Size> slots_{};
+        std::uint64_t clock_ = 0;
+    };
+
+    const odds::BoostPlan& planOf(Family f);
+
+    std::optional<AdvisorInput> last_;
+    AdvisorContent content_;
+    Memo<std::tuple<int, int, int>, ProcessingFigures, 64> processing_;          // level, streak, grade
+    Memo<std::tuple<Family, int, std::int64_t>, PunchingFigures, 16> punching_;  // family, holes, boosts
+    Memo<std::tuple<bool, int, int, int, std::int64_t>, std::optional<LuckFigures>, 4> luck_;
+    std::array<std::optional<odds::BoostPlan>, 3> plans_;  // cheapest plan of each family
+};
+
+}  // namespace furnace::advisor

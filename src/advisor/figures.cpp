@@ -1,0 +1,91 @@
+#include "advisor/figures.h"
+
+#include <algorithm>
+
+#include "model/statistics.h"
+#include "odds/process_odds.h"
+
+namespace furnace::advisor {
+namespace {
+
+// The advisor reads medians and 90th percentiles only, so its distributions
+// stop once they hold 90 % of the mass: the long tails are never stepped.
+constexpr odds::Extent kUpToP90{0.9, 0};
+
+constexpr std::int64_t kChartBars = 40;
+
+// Round widths: 1, 2, 5, 10, 20, 50, ...
+std::int64_t roundStep(std::int64_t atLeast) {
+    for (std::int64_t scale = 1;; scale *= 10) {
+        for (const std::int64_t s : {1, 2, 5}) {
+            if (s * scale >= atLeast) return s * scale;
+        }
+    }
+}
+
+Spread spreadOf(double mean, const odds::Distribution& d) {
+    return {mean, d.percentile(0.5), d.percentile(0.9)};
+}
+
+}  // namespace
+
+ProcessingFigures processingFigures(int level, int streak, int grade) {
+    ProcessingFigures f;
+    f.chance = std::clamp(jgcgl(level) + streak, 0, 100) / 100.0;
+    f.gold = jgGold(level);
+    f.stones = jgStones(level);
+    for (const int target : {10, kProcessingCap}) {
+        if (level >= target) continue;
+        const odds::ProcessChain chain({level, streak}, target);
+        const odds::ProcessMeans m = odds::processMeans(chain);
+        f.targets.push_back({target, spreadOf(m.attempts, odds::attemptsDistribution(chain, kUpToP90)),
+                             spreadOf(m.gold, odds::goldDistribution(chain, kUpToP90)),
+                             spreadOf(m.stones, odds::stonesDistribution(chain, kUpToP90))});
+    }
+    if (level < kProcessingCap) {
+        f.hidden = odds::hiddenGradeChances(odds::ProcessChain({level, streak}, kProcessingCap), grade);
+    }
+    return f;
+}
+
+PunchingFigures punchingFigures(Family f, int holes, std::int64_t boosts, const odds::BoostPlan& plan) {
+    PunchingFigures p;
+    if (holes >= familyHoleLimit(f)) return p;
+    p.hole = holes + 1;
+    p.now = odds::holeOdds(f, p.hole, boosts);
+    p.suggested = odds::boostsFor(plan, p.hole);
+    p.planned = odds::holeOdds(f, p.hole, p.suggested);
+    const odds::PunchOdds run = odds::punchOdds(f, holes, plan);
+    p.completion = run.full;
+    p.costPerCompleted = run.costPerCompleted;
+    return p;
+}
+
+std::optional<LuckFigures> luckFigures(const LuckRecord& r) {
+    if (!r.processed || r.bestLevel <= r.startLevel) return std::nullopt;
+    const odds::ProcessChain chain({r.startLevel, r.startStreak}, r.bestLevel);
+    odds::Distribution d = odds::attemptsDistribution(chain, {0.99, r.attempts});
+    LuckFigures l;
+    l.fewer = std::min(1.0, d.cdf(r.attempts - 1));
+    l.more = odds::luckOf(d, r.attempts).more;
+    // About kChartBars bars of a round width, up to the end of the last bar.
+    const std::int64_t end = std::max(d.percentile(0.99), r.attempts) + 1;
+    l.barWidth = roundStep((end + kChartBars - 1) / kChartBars);
+    const std::int64_t bars = (end + l.barWidth - 1) / l.barWidth;
+    const std::int64_t last = bars * l.barWidth - 1;
+    if (static_cast<std::int64_t>(d.pmf.size()) <= last) d = odds::attemptsDistribution(chain, {0.99, last});
+    l.bars.assign(static_cast<std::size_t>(bars), 0.0);
+    for (std::int64_t n = 0; n <= last && n < static_cast<std::int64_t>(d.pmf.size()); ++n)
+        l.bars[static_cast<std::size_t>(n / l.barWidth)] += d.pmf[static_cast<std::size_t>(n)];
+    return l;
+}
+
+std::int64_t estimatedTotal(const SessionTotals& t) {
+    std::int64_t w = 0;
+    for (int tier = 1; tier <= kTierCount; ++tier)
+        w += tierWeight(tier) * t.materials[static_cast<std::size_t>(tier - 1)];
+    return roundHalfEven(estimatedCost(static_cast<double>(w), t.gold, t.stones,
+                                       static_cast<double>(kBoostWeight * t.boosts)));
+}
+
+}  // namespace furnace::advisor

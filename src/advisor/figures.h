@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "advisor/input.h"
+#include "model/catalogue.h"
+#include "model/processing.h"
+#include "odds/punch_odds.h"
+
+namespace furnace::advisor {
+
+// A quantity to a target: its mean, median and 90th percentile.
+struct Spread {
+    double mean = 0;
+    std::int64_t median = 0;
+    std::int64_t p90 = 0;
+    friend bool operator==(const Spread&, const Spread&) = default;
+};
+
+// From the current level and streak correction to one target level.
+struct TargetFigures {
+    int target = 0;
+    Spread attempts, gold, stones;
+    friend bool operator==(const TargetFigures&, const TargetFigures&) = default;
+};
+
+struct ProcessingFigures {
+    double chance = 0;  // of this attempt: the threshold clipped to 0..100, as a fraction
+    int gold = 0;       // this attempt's cost
+    int stones = 0;
+    std::vector<TargetFigures> targets;  // +10 and +15, those not reached yet
+    // hidden[g]: the chance that the processing hidden grade reaches g or more
+    // on the way to +15 (1 for the grades the piece has); only below +15.
+    std::optional<std::array<double, kMaxProcessingGrade + 1>> hidden;
+    friend bool operator==(const ProcessingFigures&, const ProcessingFigures&) = default;
+};
+
+ProcessingFigures processingFigures(int level, int streak, int grade);
+
+struct PunchingFigures {
+    int hole = 0;        // the next hole, 0 when the piece is full
+    odds::HoleOdds now;  // the next hole with the boost items placed now
+    // The cheapest plan from the holes the piece has: its count on the next
+    // hole, that hole's figures with it, the chance of completing this piece
+    // with the plan, and the estimated cost per completed piece (a lost
+    // piece replaced by a fresh one punched with the same plan).
+    std::int64_t suggested = 0;
+    odds::HoleOdds planned;
+    double completion = 0;
+    double costPerCompleted = 0;
+};
+
+// `plan` is the family's cheapest plan (odds::cheapestBoosts), passed in so
+// that it is worked out once per family.
+PunchingFigures punchingFigures(Family f, int holes, std::int64_t boosts, const odds::BoostPlan& plan);
+
+// The piece's attempts to first reach its best level against the exact
+// distribution of that number from where it started.
+struct LuckFigures {
+    double fewer = 0;  // share of players who needed fewer attempts
+    double more = 0;   // share who needed more
+    // The distribution in bars of equal width, bar k holding the attempts
+    // k * barWidth .. (k + 1) * barWidth - 1, on past its 99th percentile
+    // and the player's count.
+    std::int64_t barWidth = 1;
+    std::vector<double> bars;
+};
+
+// Nothing when the record shows no progress past the start.
+std::optional<LuckFigures> luckFigures(const LuckRecord& r);
+
+// The consumption summary's estimated total, rounded as it rounds it.
+std::int64_t estimatedTotal(const SessionTotals& t);
+
+}  // namespace furnace::advisor

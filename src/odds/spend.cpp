@@ -1,0 +1,286 @@
+#include "odds/spend.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <numeric>
+
+namespace furnace::odds {
+namespace {
+
+// Amounts are stepped a chunk at a time; every lane count below divides it.
+constexpr std::size_t kChunk = 240;
+constexpr std::size_t kMaxLanes = 16;
+constexpr std::array<std::size_t, 7> kLaneCounts = {16, 12, 8, 6, 4, 3, 2};
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// The spend is built in order of the amount: arrive(i, g) is the chance of
+// standing in state i, about to attempt, with g spent. Once arrive(i, g) is
+// complete it is pushed on to the states an attempt from i leads to, at
+// g plus the attempt's cost. Within a set of states that can reach one
+// another (a strongly connected component of the chain), an amount depends
+// on amounts at least the smallest cost inside the set earlier, so that many
+// amounts are pushed together, a few lanes at a time from contiguous rows.
+// The sets are taken upstream first within each chunk of amounts: by then
+// everything that flows into a set from outside it is already in place.
+// Levels 10 to 14 form one set whose attempts cost 14 to 18 tens of gold,
+// levels 3 to 9 another from 7; the states of the start's first steps are
+// sets of one, which push a whole chunk at once.
+class SpendSteps {
+public:
+    SpendSteps(const ProcessChain& chain, const std::vector<std::size_t>& cost) : n_(at(chain.size())) {
+        const auto next = [&](int s) { return s == ProcessChain::kTarget ? n_ : at(s); };
+        std::vector<Node> nodes(n_);
+        std::size_t widest = 0;
+        for (std::size_t i = 0; i < n_; ++i) {
+            const int s = static_cast<int>(i);
+            const double p = chain.success(s);
+            nodes[i] = {cost[i], next(chain.onSuccess(s)), next(chain.onFailure(s)), p, 1.0 - p};
+            widest = std::max(widest, cost[i]);
+        }
+        columns_ = kChunk + widest;
+        // Rows in the order of the sets, so that a set's rows lie together.
+        const std::vector<std::size_t> order = groupsOf(nodes);
+        std::vector<std::size_t> row(n_ + 1);
+        for (std::size_t k = 0; k < n_; ++k) row[order[k]] = k;
+        row[n_] = n_;
+        nodes_.resize(n_);
+        for (std::size_t i = 0; i < n_; ++i) {
+            Node m = nodes[i];
+            m.up = row[m.up];
+            m.down = row[m.down];
+            nodes_[row[i]] = m;
+        }
+        startRow_ = row[at(chain.start())];
+    }
+
+    std::vector<double> run(const Extent& extent) {
+        // Fresh pages cost more than the stepping of a short head: the rows
+        // and the entries go to buffers that each thread keeps for its next
+        // distribution, and the entries are copied out once, at their size.
+        thread_local std::vector<double> rows, entries;
+        rows.assign((n_ + 1) * columns_, 0.0);
+        arrive_ = rows.data();
+        arrive_[startRow_ * columns_] = 1.0;
+        std::vector<double>& pmf = entries;
+        pmf.clear();
+        double reached = 0;
+        for (;;) {
+            for (Group& g : groups_) {
+                if (g.dead) continue;
+                if (!anyMass(g)) {
+                    // Nothing arrives here any more once everything upstream is empty.
+                    g.dead = std::all_of(g.from.begin(), g.from.end(),
+                                         [&](std::size_t u) { return groups_[u].dead; });
+                    continue;
+                }
+                switch (g.lanes) {
+                    case 16:
+                        push<16>(g);
+                        break;
+                    case 12:
+                        push<12>(g);
+                        break;
+                    case 8:
+                        push<8>(g);
+                        break;
+                    case 6:
+                        push<6>(g);
+                        break;
+                    case 4:
+                        push<4>(g);
+                        break;
+                    case 3:
+                        push<3>(g);
+                        break;
+                    case 2:
+                        push<2>(g);
+                        break;
+                    default:
+                        push<1>(g);
+                        break;
+                }
+            }
+            const double* target = line(n_);
+            pmf.insert(pmf.end(), target, target + kChunk);
+            reached = std::accumulate(target, target + kChunk, reached);
+            // What was pushed past this chunk is all that is still on its way.
+            double ahead = 0;
+            for (const Group& g : groups_) {
+                if (!g.dead) {
+                    for (std::size_t r = g.first; r < g.last; ++r) ahead += nextChunk(r);
+                }
+            }
+            ahead += nextChunk(n_);
+            if (headDone(extent, reached, pmf.size()) || ahead < kCutOff) break;
+        }
+        while (pmf.size() > 1 && pmf.back() == 0.0) pmf.pop_back();
+        return {pmf.begin(), pmf.end()};
+    }
+
+private:
+    struct Node {
+        std::size_t lag;  // the attempt's cost
+        std::size_t up;   // row reached on success; n_ is the target
+        std::size_t down;
+        double p;
+        double q;
+    };
+    struct Group {
+        std::size_t first;  // rows first .. last - 1
+        std::size_t last;
+        std::size_t lanes;
+        std::vector<std::size_t> from;  // groups with a step into this one
+        bool dead = false;
+    };
+
+    double* line(std::size_t r) { return arrive_ + r * columns_; }
+
+    // Moves what was pushed past the chunk to its start; returns its sum.
+    double nextChunk(std::size_t r) {
+        double* l = line(r);
+        const double ahead = std::accumulate(l + kChunk, l + columns_, 0.0);
+        std::copy(l + kChunk, l + columns_, l);
+        std::fill(l + (columns_ - kChunk), l + columns_, 0.0);
+        return ahead;
+    }
+
+    bool anyMass(const Group& g) {
+        return std::any_of(line(g.first), line(g.last), [](double x) { return x != 0.0; });
+    }
+
+    // Two doubles at a time: the compilers' generic vectors become SSE2 on
+    // x86-64 and NEON on arm64, where the plain loop is left scalar by the
+    // vectoriser's cost model.
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
+    // to[0 .. W) += w * from[0 .. W).
+    template <std::size_t W>
+    static void addScaled(double* to, double w, const std::array<Pair, W / 2>& pairs, const double* from) {
+        const Pair scale = {w, w};
+        for (std::size_t t = 0; t < W / 2; ++t) {
+            Pair x;
+            std::memcpy(&x, to + 2 * t, sizeof x);
+            x += scale * pairs[t];
+            std::memcpy(to + 2 * t, &x, sizeof x);
+        }
+        if constexpr (W % 2 == 1) to[W - 1] += w * from[W - 1];
+    }
+
+    template <std::size_t W>
+    void push(const Group& g) {
+        for (std::size_t b = 0; b < kChunk; b += W) {
+            for (std::size_t r = g.first; r < g.last; ++r) {
+                const Node& m = nodes_[r];
+                const double* from = line(r) + b;
+                std::array<Pair, W / 2> pairs;
+                if constexpr (W >= 2) std::memcpy(pairs.data(), from, sizeof pairs);
+                if (m.p > 0) addScaled<W>(line(m.up) + b + m.lag, m.p, pairs, from);
+                if (m.q > 0) addScaled<W>(line(m.down) + b + m.lag, m.q, pairs, from);
+            }
+        }
+    }
+
+    // The strongly connected components (Tarjan), upstream first, with the
+    // lanes each can take: the largest count that divides the chunk and is
+    // no more than the smallest cost of a step inside the component. Returns
+    // the states in the order of the components.
+    std::vector<std::size_t> groupsOf(const std::vector<Node>& nodes) {
+        constexpr std::size_t kUnseen = std::numeric_limits<std::size_t>::max();
+        std::vector<std::size_t> index(n_, kUnseen), low(n_, 0), stack;
+        std::vector<bool> onStack(n_, false);
+        std::vector<std::vector<std::size_t>> found;
+        std::vector<std::size_t> order;
+        std::size_t counter = 0;
+        const auto successors = [&](std::size_t v) {
+            std::array<std::size_t, 2> s{n_, n_};
+            if (nodes[v].p > 0) s[0] = nodes[v].up;
+            if (nodes[v].q > 0) s[1] = nodes[v].down;
+            return s;
+        };
+        std::function<void(std::size_t)> visit = [&](std::size_t v) {
+            index[v] = low[v] = counter++;
+            stack.push_back(v);
+            onStack[v] = true;
+            for (const std::size_t w : successors(v)) {
+                if (w == n_) continue;
+                if (index[w] == kUnseen) {
+                    visit(w);
+                    low[v] = std::min(low[v], low[w]);
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+            }
+            if (low[v] != index[v]) return;
+            found.emplace_back();
+            for (std::size_t w = kUnseen; w != v;) {
+                w = stack.back();
+                stack.pop_back();
+                onStack[w] = false;
+                found.back().push_back(w);
+            }
+        };
+        for (std::size_t v = 0; v < n_; ++v) {
+            if (index[v] == kUnseen) visit(v);
+        }
+        // Tarjan finds a component after everything downstream of it.
+        std::reverse(found.begin(), found.end());
+        std::vector<std::size_t> component(n_);
+        for (std::size_t c = 0; c < found.size(); ++c) {
+            for (const std::size_t v : found[c]) component[v] = c;
+        }
+        for (std::size_t c = 0; c < found.size(); ++c) {
+            std::size_t smallest = kMaxLanes;
+            for (const std::size_t v : found[c]) {
+                for (const std::size_t w : successors(v)) {
+                    if (w != n_ && component[w] == c) smallest = std::min(smallest, nodes[v].lag);
+                }
+            }
+            // A step inside a component that costs nothing would go round for free.
+            if (smallest == 0) std::abort();
+            std::size_t lanes = 1;
+            for (const std::size_t l : kLaneCounts) {
+                if (l <= smallest) {
+                    lanes = l;
+                    break;
+                }
+            }
+            groups_.push_back({order.size(), order.size() + found[c].size(), lanes, {}});
+            order.insert(order.end(), found[c].begin(), found[c].end());
+        }
+        for (std::size_t v = 0; v < n_; ++v) {
+            for (const std::size_t w : successors(v)) {
+                if (w == n_ || component[w] == component[v]) continue;
+                std::vector<std::size_t>& from = groups_[component[w]].from;
+                if (std::find(from.begin(), from.end(), component[v]) == from.end())
+                    from.push_back(component[v]);
+            }
+        }
+        return order;
+    }
+
+    std::size_t n_;
+    std::size_t columns_ = 0;
+    std::size_t startRow_ = 0;
+    std::vector<Node> nodes_;    // by row
+    std::vector<Group> groups_;  // upstream first
+    double* arrive_ = nullptr;   // row r, column c: amount (chunk start + c); row n_ is the target
+};
+
+}  // namespace
+
+bool headDone(const Extent& extent, double reached, std::size_t entries) {
+    return extent.mass < 1.0 && reached >= extent.mass && static_cast<std::int64_t>(entries) > extent.through;
+}
+
+std::vector<double> spendPmf(const ProcessChain& chain, const std::vector<std::size_t>& cost,
+                             const Extent& extent) {
+    return SpendSteps(chain, cost).run(extent);
+}
+
+}  // namespace furnace::odds

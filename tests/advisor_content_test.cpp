@@ -1,0 +1,249 @@
+// What the advisor writes: the text before a profession is chosen, the
+// figures a player reads, targets already reached left out, the clipped
+// chance, the luck line and its chart, and the punching suggestion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "advisor/advisor.h"
+#include "odds/process_odds.h"
+
+namespace furnace::advisor {
+namespace {
+
+AdvisorInput pieceAt(int piece, int level, int streak, Panel panel) {
+    AdvisorInput in;
+    in.profession = professionOf(piece);
+    in.piece = piece;
+    in.level = level;
+    in.streak = streak;
+    in.panel = panel;
+    return in;
+}
+
+// The figure of the first row with this text after the row `after`, or
+// nothing when there is none.
+std::optional<std::string> figureOf(const AdvisorContent& c, const std::string& text,
+                                    const std::string& after = "") {
+    bool past = after.empty();
+    for (const Row& r : c.rows) {
+        if (!past) {
+            past = r.text == after;
+            continue;
+        }
+        if (r.text == text) return r.figure;
+    }
+    return std::nullopt;
+}
+
+bool hasRow(const AdvisorContent& c, Style s, const std::string& text) {
+    return std::any_of(c.rows.begin(), c.rows.end(),
+                       [&](const Row& r) { return r.style == s && r.text == text; });
+}
+
+TEST(AdvisorContent, BeforeAProfessionSaysWhatItWillShowAndThatF2HidesIt) {
+    Advisor advisor;
+    const AdvisorContent& c = advisor.update({});
+    ASSERT_GE(c.rows.size(), 2u);
+    EXPECT_EQ(c.rows.front().style, Style::Heading);
+    EXPECT_EQ(c.rows.front().text, "赔率顾问");
+    std::string all;
+    for (const Row& r : c.rows) {
+        EXPECT_TRUE(r.figure.empty());
+        all += r.text;
+    }
+    for (const char* word : {"成功率", "+15", "打孔", "运气", "F2"})
+        EXPECT_NE(all.find(word), std::string::npos) << word;
+    EXPECT_FALSE(c.chart);
+    EXPECT_FALSE(c.suggestedBoosts);
+    EXPECT_FALSE(c.figures.processing || c.figures.punching || c.figures.luck);
+}
+
+// The same figures as the odds table of the README, from a fresh piece.
+TEST(AdvisorContent, FreshPieceReadsTheExactFigures) {
+    Advisor advisor;
+    const AdvisorContent& c = advisor.update(pieceAt(1, 0, 0, Panel::Processing));
+    EXPECT_EQ(figureOf(c, "本次成功率"), "100%");
+    EXPECT_EQ(figureOf(c, "本次花费"), "40 金币");
+    EXPECT_EQ(figureOf(c, "次数", "到 +10"), "362.8 · 255 · 820");
+    EXPECT_EQ(figureOf(c, "金币", "到 +10"), "32398 · 22760 · 73340");
+    EXPECT_EQ(figureOf(c, "万年玄石", "到 +10"), "1790 · 1255 · 4059");
+    EXPECT_EQ(figureOf(c, "次数", "到 +15"), "1037.6 · 855 · 2033");
+    EXPECT_EQ(figureOf(c, "金币", "到 +15"), "131575 · 104360 · 266030");
+    EXPECT_EQ(figureOf(c, "万年玄石", "到 +15"), "9173 · 7090 · 18960");
+    EXPECT_EQ(figureOf(c, "总花费金币大约为"), "0");
+    // The processing panel is open: nothing about punching.
+    EXPECT_FALSE(hasRow(c, Style::Heading, "打孔"));
+    EXPECT_FALSE(c.suggestedBoosts);
+}
+
+TEST(AdvisorContent, TargetsAlreadyReachedAreLeftOut) {
+    struct Case {
+        int level;
+        bool to10, to15, hidden;
+    };
+    const Case cases[] = {
+        {9, true, true, true}, {10, false, true, true}, {14, false, true, true}, {15, false, false, false}};
+    for (const Case& k : cases) {
+        Advisor advisor;
+        const AdvisorContent& c = advisor.update(pieceAt(17, k.level, 0, Panel::Processing));
+        EXPECT_EQ(hasRow(c, Style::Subheading, "到 +10"), k.to10) << "+" << k.level;
+        EXPECT_EQ(hasRow(c, Style::Subheading, "到 +15"), k.to15) << "+" << k.level;
+        EXPECT_EQ(hasRow(c, Style::Subheading, "到 +15 途中加工隐藏属性达到"), k.hidden) << "+" << k.level;
+        EXPECT_EQ(c.figures.processing->targets.size(), (k.to10 ? 1u : 0u) + (k.to15 ? 1u : 0u));
+    }
+}
+
+TEST(AdvisorContent, ThisAttemptsChanceIsTheThresholdClipped) {
+    struct Case {
+        int level, streak;
+        double chance;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 40, 1.0, "100%"},                          // threshold 140
+        {3, 15, 1.0, "100%"},                          // exactly 100
+        {12, 5, 0.45, "45.0%"}, {15, -25, 0.0, "0%"},  // exactly 0
+        {15, -28, 0.0, "0%"},                          // threshold -3
+    };
+    for (const Case& k : cases) {
+        Advisor advisor;
+        const AdvisorContent& c = advisor.update(pieceAt(5, k.level, k.streak, Panel::Processing));
+        EXPECT_DOUBLE_EQ(c.figures.processing->chance, k.chance) << k.level << " " << k.streak;
+        EXPECT_EQ(figureOf(c, "本次成功率"), k.shown) << k.level << " " << k.streak;
+    }
+}
+
+TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
+    // From +0 to +10 a player needs 255 attempts or fewer half the time.
+    struct Case {
+        std::int64_t attempts;
+        bool lucky;
+    };
+    const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({0, 0}, 10));
+    for (const Case k : {Case{100, true}, Case{254, true}, Case{257, false}, Case{2000, false}}) {
+        AdvisorInput in = pieceAt(1, 10, -5, Panel::Processing);
+        in.luck = {true, 0, 0, 10, k.attempts, 90 * k.attempts, k.attempts, 90 * k.attempts};
+        Advisor advisor;
+        const AdvisorContent& c = advisor.update(in);
+        const auto row =
+            std::find_if(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Figure; });
+        ASSERT_NE(row, c.rows.end());
+        const double share = k.lucky ? 1.0 - d.cdf(k.attempts) : d.cdf(k.attempts - 1);
+        char expected[64];
+        std::snprintf(expected, sizeof expected,
+                      k.lucky ? "比 %.1f%% 的玩家运气好" : "比 %.1f%% 的玩家运气差",
+                      std::floor(share * 1000 + 1e-9) / 10);
+        EXPECT_EQ(row->text, expected) << k.attempts;
+        EXPECT_EQ(row->colour, k.lucky ? kLuckyColour : kUnluckyColour);
+        EXPECT_EQ(figureOf(c, "从 +0 首次到 +10"),
+                  std::to_string(k.attempts) + " 次 · " + std::to_string(90 * k.attempts) + " 金币");
+
+        // The chart: the exact distribution in bars, the player marked on it.
+        ASSERT_TRUE(c.chart);
+        const LuckChart& chart = *c.chart;
+        EXPECT_TRUE(hasRow(c, Style::Chart, ""));
+        EXPECT_EQ(chart.mark, k.attempts);
+        const std::int64_t span = chart.barWidth * static_cast<std::int64_t>(chart.bars.size());
+        EXPECT_GT(span, std::max(k.attempts, d.percentile(0.99)));
+        EXPECT_NEAR(std::accumulate(chart.bars.begin(), chart.bars.end(), 0.0), d.cdf(span - 1), 1e-12);
+        EXPECT_NEAR(chart.bars[0], d.cdf(chart.barWidth - 1), 1e-15);
+        EXPECT_EQ(chart.axis.back().value, span);
+    }
+}
+
+TEST(AdvisorContent, NoLuckLineBeforeTheFirstLevelGained) {
+    AdvisorInput in = pieceAt(1, 3, 5, Panel::Processing);
+    in.luck = {true, 3, 0, 3, 0, 0, 7, 490};  // seven attempts, still at +3
+    Advisor advisor;
+    const AdvisorContent& c = advisor.update(in);
+    EXPECT_FALSE(c.chart);
+    EXPECT_FALSE(c.figures.luck);
+    EXPECT_TRUE(hasRow(c, Style::Heading, "运气"));
+    EXPECT_FALSE(
+        std::any_of(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Figure; }));
+}
+
+TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
+    // The cheapest plan of a seven-hole piece places 0, 0, 0, 1, 8, 26, 46.
+    AdvisorInput in = pieceAt(3, 0, 0, Panel::Punching);
+    in.holes = 4;
+    in.boosts = 2;
+    Advisor advisor;
+    const AdvisorContent& c = advisor.update(in);
+    EXPECT_EQ(c.suggestedBoosts, 8);
+    EXPECT_TRUE(hasRow(c, Style::Button, ""));
+    EXPECT_TRUE(figureOf(c, "第 5 孔，放 2 个三级幻想之星"));
+    EXPECT_TRUE(figureOf(c, "最省方案：本孔放 8 个"));
+    EXPECT_FALSE(hasRow(c, Style::Heading, "加工"));
+
+    in.holes = 7;
+    const AdvisorContent& full = advisor.update(in);
+    EXPECT_FALSE(full.suggestedBoosts);
+    EXPECT_FALSE(hasRow(full, Style::Button, ""));
+    EXPECT_TRUE(hasRow(full, Style::Note, "已打满 7 孔。"));
+}
+
+TEST(AdvisorContent, AutoRunShowsItsProgressAndTimeLeftAtItsPace) {
+    AdvisorInput in = pieceAt(1, 12, -8, Panel::Processing);
+    in.autoRunning = true;
+    in.autoTarget = 15;
+    in.autoAttempts = 40;
+    in.autoIntervalMs = 375;
+    Advisor advisor;
+    const AdvisorContent& c = advisor.update(in);
+    EXPECT_TRUE(hasRow(c, Style::Heading, "自动加工（到 +15）"));
+    EXPECT_EQ(figureOf(c, "本轮已加工"), "40 次");
+    const TargetFigures& t = c.figures.processing->targets.at(0);
+    char left[128], time[128];
+    std::snprintf(left, sizeof left, "平均 %.1f 次 · 九成以内 %lld 次", t.attempts.mean,
+                  static_cast<long long>(t.attempts.p90));
+    EXPECT_EQ(figureOf(c, "预计还要"), left);
+    // 0.375 s per attempt: minutes under an hour.
+    std::snprintf(time, sizeof time, "平均 %.1f 分钟 · 九成以内 %.1f 分钟", t.attempts.mean * 0.375 / 60,
+                  static_cast<double>(t.attempts.p90) * 0.375 / 60);
+    EXPECT_EQ(figureOf(c, "预计用时"), time);
+
+    in.autoIntervalMs = 0;  // the run goes to its end at once
+    EXPECT_FALSE(figureOf(advisor.update(in), "预计用时"));
+}
+
+TEST(AdvisorContent, AStateSeenBeforeGivesWhatItGaveThen) {
+    AdvisorInput a = pieceAt(2, 6, 11, Panel::None);
+    a.holes = 2;
+    AdvisorInput b = pieceAt(2, 7, -5, Panel::None);
+    b.holes = 3;
+    b.boosts = 11;
+    Advisor advisor, fresh;
+    const std::vector<Row> first = advisor.update(a).rows;
+    advisor.update(b);
+    EXPECT_EQ(advisor.update(a).rows, first);
+    EXPECT_EQ(fresh.update(b).rows, advisor.update(b).rows);
+}
+
+TEST(LuckRecord, KeepsWhatItTookToFirstReachTheBestLevel) {
+    struct Attempt {
+        int before, streak, after, gold;
+    };
+    // +0 -> +1 -> +2, a failure that keeps +2, +2 -> +3, then a success
+    // and a failure that only come back to +3.
+    const Attempt attempts[] = {{0, 7, 1, 40},  {1, -5, 2, 50}, {2, -8, 2, 60}, {2, 5, 3, 60},
+                                {3, -5, 4, 70}, {4, -8, 3, 80}, {3, 5, 4, 70}};
+    LuckRecord r;
+    for (const Attempt& a : attempts) noteAttempt(r, a.before, a.streak, a.after, a.gold);
+    EXPECT_TRUE(r.processed);
+    EXPECT_EQ(r.startLevel, 0);
+    EXPECT_EQ(r.startStreak, 7);
+    EXPECT_EQ(r.bestLevel, 4);
+    EXPECT_EQ(r.attempts, 5);
+    EXPECT_EQ(r.gold, 280);
+    EXPECT_EQ(r.attemptsSoFar, 7);
+    EXPECT_EQ(r.goldSoFar, 430);
+}
+
+}  // namespace
+}  // namespace furnace::advisor
