@@ -12,7 +12,7 @@ declare -A may=(
     [odds]="odds model"
     [odds_cli]="odds_cli odds model"
     [advisor]="advisor odds flow panels ui model"
-    [app]="app advisor flow panels ui model odds"
+    [app]="app advisor flow panels ui model odds odds_cli"
     [web]="web advisor flow panels ui model odds"
 )
 

@@ -1,0 +1,71 @@
+// The advisor beside a real game: it never draws a roll and never changes
+// the game, whether it is open, closed or toggled at every step.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "advisor/advisor.h"
+#include "advisor/game_view.h"
+#include "flow/wiring.h"
+#include "game_fixture.h"
+
+namespace furnace {
+namespace {
+
+struct Played {
+    SeededSource rng{99};
+    RecordingHost host;
+    Form1 f{rng, host};
+    Played() {
+        Form_Load(f);
+        wireHandlers(f);
+    }
+};
+
+// The same player on two windows: clicks on whatever control would take
+// them, and waits. After every event one window's advisor is asked.
+TEST(AdvisorBesideTheGame, NeverDrawsARollNorChangesTheGame) {
+    for (const int toggleEvery : {1, 3, 0}) {  // 0: the advisor stays open
+        SCOPED_TRACE("toggled every " + std::to_string(toggleEvery));
+        Played plain, advised;
+        advisor::Advisor advisor;
+        bool open = true;
+        std::mt19937_64 player(7);
+        for (int event = 0; event < 3000 && !plain.f.w.closed(); ++event) {
+            if (player() % 4 == 0) {
+                const auto ms = static_cast<std::int64_t>(player() % 2000);
+                plain.f.w.advanceBy(ms);
+                advised.f.w.advanceBy(ms);
+            } else {
+                std::vector<Rect> targets;
+                const Window& w = plain.f.w;
+                for (std::size_t i = 0; i < w.controls().size(); ++i) {
+                    const auto& c = w.controls()[i];
+                    const auto id = static_cast<ControlId>(i);
+                    if (!c.shown || !c.enabled || !c.def->clickable || c.def->name == "cx") continue;
+                    const Rect r = w.rect(id);
+                    if (w.hitTest(r.left + r.width / 2, r.top + r.height / 2) == id) targets.push_back(r);
+                }
+                if (targets.empty()) continue;
+                const Rect r = targets[player() % targets.size()];
+                plain.f.w.click(r.left + r.width / 2, r.top + r.height / 2);
+                advised.f.w.click(r.left + r.width / 2, r.top + r.height / 2);
+            }
+            if (toggleEvery != 0 && event % toggleEvery == 0) open = !open;
+            if (open) advisor.update(advisor::inputOf(advised.f));
+            ASSERT_EQ(plain.f.s, advised.f.s) << "event " << event;
+            ASSERT_EQ(plain.f.ws, advised.f.ws) << "event " << event;
+            for (std::size_t i = 0; i < plain.f.w.controls().size(); ++i) {
+                const auto& a = plain.f.w.controls()[i];
+                const auto& b = advised.f.w.controls()[i];
+                ASSERT_TRUE(a.shown == b.shown && a.enabled == b.enabled && a.caption == b.caption &&
+                            a.top == b.top && a.left == b.left)
+                    << "event " << event << ", " << a.def->name;
+            }
+            ASSERT_EQ(plain.rng.draw(), advised.rng.draw()) << "both sources at the same draw";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace furnace
