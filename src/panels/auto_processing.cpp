@@ -32,7 +32,7 @@ void endAutoRun(Form1& f, std::string_view message) {
 // An instant run that has not reached its target after this many attempts
 // (rolls no fair source gives) goes on at the fastest pace instead, so that
 // the window never hangs.
-constexpr std::int64_t kInstantAttempts = 100'000;
+constexpr std::int64_t kInstantAttempts = 20'000;
 
 }  // namespace
 

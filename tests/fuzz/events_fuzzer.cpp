@@ -25,7 +25,15 @@ private:
 };
 
 Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
-    switch (in.ConsumeIntegralInRange(0, 3)) {
+    switch (in.ConsumeIntegralInRange(0, 7)) {
+        case 4:
+            return {Event::RightClick, 0, 0, 0};
+        case 5:
+            return {Event::ToggleAdvisor, 0, 0, 0};
+        case 6:
+            return {Event::Speed, 0, 0, in.ConsumeIntegralInRange<std::int64_t>(0, 3)};
+        case 7:
+            return {Event::PlaceSuggested, 0, 0, 0};
         case 0:
             return {Event::Wait, 0, 0, in.ConsumeIntegralInRange<std::int64_t>(0, 3000)};
         case 1: {

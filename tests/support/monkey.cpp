@@ -4,11 +4,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "advisor/game_view.h"
 #include "flow/wiring.h"
 #include "model/catalogue.h"
 #include "model/hidden.h"
 #include "model/processing.h"
 #include "model/punching.h"
+#include "panels/auto_processing.h"
 #include "panels/punching_panel.h"
 #include "ui/message_log.h"
 #include "ui/tooltip.h"
@@ -78,6 +80,28 @@ std::unique_ptr<RandomSource> makeRolls(Rolls kind, std::uint64_t seed) {
     return nullptr;
 }
 
+namespace {
+
+std::string describe(const Event& e) {
+    switch (e.kind) {
+        case Event::Wait:
+            return "wait " + std::to_string(e.ms) + " ms";
+        case Event::Click:
+            return "click at " + std::to_string(e.x) + ", " + std::to_string(e.y);
+        case Event::RightClick:
+            return "right-click";
+        case Event::ToggleAdvisor:
+            return "F2";
+        case Event::Speed:
+            return "speed " + std::to_string(e.ms % 4);
+        case Event::PlaceSuggested:
+            return "按建议放置";
+    }
+    return "?";
+}
+
+}  // namespace
+
 Monkey::Monkey(RandomSource& rng) : rng_(rng) { fresh(); }
 
 void Monkey::fresh() {
@@ -93,18 +117,34 @@ bool Monkey::apply(const Event& e) {
     if (failure_) return false;
     ++events_;
     bool wasReset = false;
-    if (e.kind == Event::Wait) {
-        form_->w.advanceBy(e.ms);
-    } else {
-        const auto r = form_->w.click(e.x, e.y);
-        wasReset = r.handled && form_->w.control(*r.hit).def->name == "cx";
+    switch (e.kind) {
+        case Event::Wait:
+            form_->w.advanceBy(e.ms);
+            break;
+        case Event::Click: {
+            const auto r = form_->w.click(e.x, e.y);
+            wasReset = r.handled && form_->w.control(*r.hit).def->name == "cx";
+            break;
+        }
+        case Event::RightClick:
+            break;  // the front ends open their menu; the game sees nothing
+        case Event::ToggleAdvisor:
+            advisorOpen_ = !advisorOpen_;
+            if (advisorOpen_) advisor_.update(advisor::inputOf(*form_));
+            break;
+        case Event::Speed:
+            setAutoSpeed(*form_, static_cast<AutoSpeed>(e.ms % 4));
+            break;
+        case Event::PlaceSuggested:
+            if (!advisorOpen_) break;
+            if (const auto count = advisor_.update(advisor::inputOf(*form_)).suggestedBoosts) {
+                advisor::placeSuggested(*form_, *count);
+            }
+            break;
     }
     if (auto broken = check(wasReset)) {
         std::ostringstream out;
-        out << "game " << games_ << ", event " << events_ << " ("
-            << (e.kind == Event::Wait ? "wait " + std::to_string(e.ms) + " ms"
-                                      : "click at " + std::to_string(e.x) + ", " + std::to_string(e.y))
-            << "): " << *broken;
+        out << "game " << games_ << ", event " << events_ << " (" << describe(e) << "): " << *broken;
         failure_ = out.str();
         return false;
     }
@@ -131,6 +171,19 @@ std::optional<std::string> Monkey::check(bool wasReset) {
 
 Event Monkey::randomEvent(std::uint64_t (*next)(void*), void* state) const {
     const auto pick = [&] { return next(state); };
+    // Now and then what a player does beside the game.
+    if (pick() % 50 == 0) {
+        switch (pick() % 4) {
+            case 0:
+                return {Event::RightClick, 0, 0, 0};
+            case 1:
+                return {Event::ToggleAdvisor, 0, 0, 0};
+            case 2:
+                return {Event::Speed, 0, 0, static_cast<std::int64_t>(pick() % 4)};
+            default:
+                return {Event::PlaceSuggested, 0, 0, 0};
+        }
+    }
     if (pick() % 4 == 0) {
         const auto ms = static_cast<std::int64_t>(pick() % 3 == 0 ? pick() % 5000 : pick() % 200);
         return {Event::Wait, 0, 0, ms};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "advisor/advisor.h"
 #include "model/roll.h"
 #include "ui/form1.h"
 #include "ui/host.h"
@@ -30,9 +31,12 @@ enum class Rolls {
 };
 std::unique_ptr<RandomSource> makeRolls(Rolls kind, std::uint64_t seed);
 
-// One event of a monkey: a click at a point, or time passing.
+// One event of a monkey: a click at a point, time passing, or what the
+// player does beside the game: a right-click (the menu, which leaves the
+// game alone), F2 on the advisor, a speed chosen for auto runs (`ms` holds
+// its number), or the advisor's 按建议放置.
 struct Event {
-    enum Kind { Click, Wait } kind;
+    enum Kind { Click, Wait, RightClick, ToggleAdvisor, Speed, PlaceSuggested } kind;
     double x = 0, y = 0;
     std::int64_t ms = 0;
 };
@@ -64,6 +68,8 @@ private:
     RandomSource& rng_;
     CountingHost host_;
     std::unique_ptr<Form1> form_;
+    advisor::Advisor advisor_;
+    bool advisorOpen_ = true;
     std::optional<std::string> failure_;
     int games_ = 0;
     std::int64_t events_ = 0;
