@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,8 @@
 #include "odds/punch_odds.h"
 
 namespace furnace::odds {
+
+inline constexpr std::array kFamilies = {Family::SevenHole, Family::Helmet, Family::ShoeShield};
 
 // Names the command line and the reports use for the punching families.
 std::string_view familyKey(Family f);         // seven, helmet, shoe

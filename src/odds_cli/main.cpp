@@ -1,11 +1,12 @@
 // furnace-odds: exact odds of processing and punching from the simulator's
 // own rules, on the command line.
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,46 @@
 
 namespace furnace::odds {
 namespace {
+
+enum class Goal { Cost, Safety, Capped };
+constexpr std::array kGoals = {Goal::Cost, Goal::Safety, Goal::Capped};
+
+std::string_view goalKey(Goal g) {
+    switch (g) {
+        case Goal::Cost:
+            return "cost";
+        case Goal::Safety:
+            return "safety";
+        case Goal::Capped:
+            return "capped";
+    }
+    return "";
+}
+
+// Turns one of the values' names into the value for an enum option and
+// refuses any other text. (CLI11's CheckedTransformer would also take the
+// enum's number, and its help lists those numbers.)
+template <class E, std::size_t N>
+CLI::Validator namedValue(const std::array<E, N>& values, std::string_view (*key)(E)) {
+    std::string list;
+    for (const E v : values) list += (list.empty() ? "" : ",") + std::string(key(v));
+    list = "{" + list + "}";
+    return CLI::Validator(
+        [values, key, list](std::string& text) {
+            for (const E v : values) {
+                if (text == key(v)) {
+                    text = std::to_string(static_cast<int>(v));
+                    return std::string();
+                }
+            }
+            return text + " not in " + list;
+        },
+        list);
+}
+
+CLI::Validator levelCheck() { return CLI::Range(0, furnace::kProcessingCap); }
+
+// ---- Monte Carlo options, shared by process and punch
 
 struct SampleOptions {
     std::int64_t runs = 0;
@@ -40,31 +81,19 @@ void addSampleOptions(CLI::App* cmd, SampleOptions& o) {
         ->capture_default_str();
 }
 
-Family familyNamed(const std::string& name) {
-    if (name == "helmet") return Family::Helmet;
-    if (name == "shoe") return Family::ShoeShield;
-    return Family::SevenHole;  // the only other name the option accepts
+// The "monte_carlo" object: how the sample was drawn, then its estimates.
+Json sampleJson(std::int64_t runs, const SampleOptions& o) {
+    return {{"runs", runs}, {"seed", o.seed}, {"threads", o.threads}};
 }
 
-// Opens the "monte_carlo" object with how the sample was drawn.
-void beginSample(JsonWriter& j, std::int64_t runs, const SampleOptions& o) {
-    j.key("monte_carlo").beginObject();
-    j.key("runs")
-        .value(runs)
-        .key("seed")
-        .value(static_cast<std::int64_t>(o.seed))
-        .key("threads")
-        .value(o.threads);
-}
+Json estimateJson(const Estimate& e) { return {{"mean", e.mean}, {"stderr", e.stderror}}; }
 
 void printSampleHeading(std::int64_t runs, const SampleOptions& o) {
     std::printf("\nMonte Carlo, %lld runs (seed %llu, %d threads), mean +- standard error:\n",
                 static_cast<long long>(runs), static_cast<unsigned long long>(o.seed), o.threads);
 }
 
-void writeEstimate(JsonWriter& j, std::string_view name, const Estimate& e) {
-    j.key(name).beginObject().key("mean").value(e.mean).key("stderr").value(e.stderror).endObject();
-}
+void printJson(const Json& j) { std::printf("%s\n", jsonText(j).c_str()); }
 
 // ---- process
 
@@ -76,16 +105,9 @@ struct ProcessOptions {
     SampleOptions sample;
 };
 
-void writeSpread(JsonWriter& j, std::string_view name, double mean, const Distribution& d) {
-    j.key(name).beginObject();
-    j.key("mean").value(mean);
-    j.key("p50")
-        .value(d.percentile(0.5))
-        .key("p90")
-        .value(d.percentile(0.9))
-        .key("p99")
-        .value(d.percentile(0.99));
-    j.endObject();
+Json spreadJson(double mean, const Distribution& d) {
+    return {
+        {"mean", mean}, {"p50", d.percentile(0.5)}, {"p90", d.percentile(0.9)}, {"p99", d.percentile(0.99)}};
 }
 
 int runProcess(const ProcessOptions& o) {
@@ -95,24 +117,22 @@ int runProcess(const ProcessOptions& o) {
         mc = sampleProcess({o.from, o.streak}, o.to, o.sample.runs, o.sample.threads, o.sample.seed);
 
     if (o.json) {
-        JsonWriter j;
-        j.beginObject();
-        j.key("from").value(o.from).key("streak").value(o.streak).key("to").value(o.to);
-        writeSpread(j, "attempts", odds.means.attempts, odds.attempts);
-        writeSpread(j, "gold", odds.means.gold, odds.gold);
-        writeSpread(j, "stones", odds.means.stones, odds.stones);
-        j.key("hidden_grade_at_least").beginArray();
-        for (int g = 1; g <= kMaxProcessingGrade; ++g) j.value(odds.hidden[static_cast<std::size_t>(g)]);
-        j.endArray();
+        Json j = {{"from", o.from},
+                  {"streak", o.streak},
+                  {"to", o.to},
+                  {"attempts", spreadJson(odds.means.attempts, odds.attempts)},
+                  {"gold", spreadJson(odds.means.gold, odds.gold)},
+                  {"stones", spreadJson(odds.means.stones, odds.stones)}};
+        Json& hidden = j["hidden_grade_at_least"] = Json::array();
+        for (int g = 1; g <= kMaxProcessingGrade; ++g)
+            hidden.push_back(odds.hidden[static_cast<std::size_t>(g)]);
         if (mc) {
-            beginSample(j, mc->runs, o.sample);
-            writeEstimate(j, "attempts", mc->attempts);
-            writeEstimate(j, "gold", mc->gold);
-            writeEstimate(j, "stones", mc->stones);
-            j.endObject();
+            Json& m = j["monte_carlo"] = sampleJson(mc->runs, o.sample);
+            m["attempts"] = estimateJson(mc->attempts);
+            m["gold"] = estimateJson(mc->gold);
+            m["stones"] = estimateJson(mc->stones);
         }
-        j.endObject();
-        std::printf("%s\n", j.text().c_str());
+        printJson(j);
         return 0;
     }
 
@@ -139,31 +159,48 @@ int runProcess(const ProcessOptions& o) {
     return 0;
 }
 
+void addProcessCommand(CLI::App& app, int& rc) {
+    auto o = std::make_shared<ProcessOptions>();
+    auto* cmd = app.add_subcommand("process",
+                                   "Attempts, gold and 万年玄石 to raise a piece from one level to another");
+    cmd->add_option("--from", o->from, "Level now (0-15)")->required()->check(levelCheck());
+    cmd->add_option("--streak", o->streak, "Streak correction now, in percentage points")
+        ->capture_default_str();
+    cmd->add_option("--to", o->to, "Target level (0-15)")->required()->check(levelCheck());
+    cmd->add_flag("--json", o->json, "Print JSON for scripts");
+    addSampleOptions(cmd, o->sample);
+    cmd->callback([o, &rc] { rc = runProcess(*o); });
+}
+
 // ---- punch
 
 struct PunchOptions {
-    std::string family;
+    Family family = Family::SevenHole;
     int holes = 0;
     std::vector<std::int64_t> boost;
     bool json = false;
     SampleOptions sample;
 };
 
-void writePunchFigures(JsonWriter& j, const PunchOdds& o) {
-    j.key("p_full").value(o.full);
-    j.key("destroyed_at_hole").beginArray();
-    for (const double d : o.destroyedAt) j.value(d);
-    j.endArray();
-    j.key("expected_attempts").value(o.attempts);
-    j.key("expected_boost_items").value(o.boosts);
-    j.key("expected_material_units").beginObject();
+void addFamilyOption(CLI::App* cmd, Family& family, const std::string& help) {
+    cmd->add_option("--family", family, help)
+        ->required()
+        ->transform(namedValue(kFamilies, familyKey))
+        ->type_name("TEXT");
+}
+
+void addPunchFigures(Json& j, const PunchOdds& o) {
+    j["p_full"] = o.full;
+    j["destroyed_at_hole"] = o.destroyedAt;
+    j["expected_attempts"] = o.attempts;
+    j["expected_boost_items"] = o.boosts;
+    Json& material = j["expected_material_units"] = Json::object();
     for (int t = 1; t <= kTierCount; ++t)
-        j.key(std::to_string(t)).value(o.material[static_cast<std::size_t>(t)]);
-    j.endObject();
-    j.key("expected_gold").value(o.gold);
-    j.key("expected_cost").value(o.cost);
-    j.key("pieces_per_completed").value(o.piecesPerCompleted);
-    j.key("cost_per_completed").value(o.costPerCompleted);
+        material[std::to_string(t)] = o.material[static_cast<std::size_t>(t)];
+    j["expected_gold"] = o.gold;
+    j["expected_cost"] = o.cost;
+    j["pieces_per_completed"] = o.piecesPerCompleted;
+    j["cost_per_completed"] = o.costPerCompleted;
 }
 
 void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOdds& o) {
@@ -186,7 +223,7 @@ void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOd
 }
 
 int runPunch(const PunchOptions& o) {
-    const Family f = familyNamed(o.family);
+    const Family f = o.family;
     if (o.holes > familyHoleLimit(f))
         throw CLI::ValidationError("--holes", "more than the piece's hole limit");
     if (static_cast<int>(o.boost.size()) > familyHoleLimit(f)) {
@@ -202,23 +239,16 @@ int runPunch(const PunchOptions& o) {
     if (o.sample.runs > 0) mc = samplePunch(f, o.holes, plan, o.sample.runs, o.sample.threads, o.sample.seed);
 
     if (o.json) {
-        JsonWriter j;
-        j.beginObject();
-        j.key("family").value(familyKey(f)).key("holes").value(o.holes);
-        j.key("boost").beginArray();
-        for (const auto b : plan) j.value(b);
-        j.endArray();
-        writePunchFigures(j, odds);
+        Json j = {{"family", familyKey(f)}, {"holes", o.holes}, {"boost", plan}};
+        addPunchFigures(j, odds);
         if (mc) {
-            beginSample(j, mc->runs, o.sample);
-            writeEstimate(j, "p_full", mc->full);
-            writeEstimate(j, "expected_cost", mc->firstPieceCost);
-            writeEstimate(j, "pieces_per_completed", mc->pieces);
-            writeEstimate(j, "cost_per_completed", mc->costPerCompleted);
-            j.endObject();
+            Json& m = j["monte_carlo"] = sampleJson(mc->runs, o.sample);
+            m["p_full"] = estimateJson(mc->full);
+            m["expected_cost"] = estimateJson(mc->firstPieceCost);
+            m["pieces_per_completed"] = estimateJson(mc->pieces);
+            m["cost_per_completed"] = estimateJson(mc->costPerCompleted);
         }
-        j.endObject();
-        std::printf("%s\n", j.text().c_str());
+        printJson(j);
         return 0;
     }
     std::printf("Punching a %s from %d holes, boost items per hole: %s\n\n",
@@ -236,52 +266,77 @@ int runPunch(const PunchOptions& o) {
     return 0;
 }
 
+void addPunchCommand(CLI::App& app, int& rc) {
+    auto o = std::make_shared<PunchOptions>();
+    auto* cmd = app.add_subcommand("punch", "Chance of completing a piece's holes and what it costs");
+    addFamilyOption(cmd, o->family, "seven (weapons, garments), helmet, or shoe (shoes, shield)");
+    cmd->add_option("--holes", o->holes, "Holes the piece has now")->check(CLI::NonNegativeNumber);
+    cmd->add_option("--boost", o->boost,
+                    "Boost items per attempt for each hole from hole 1, e.g. 0,0,1,8 (default none)")
+        ->delimiter(',');
+    cmd->add_flag("--json", o->json, "Print JSON for scripts");
+    addSampleOptions(cmd, o->sample);
+    cmd->callback([o, &rc] { rc = runPunch(*o); });
+}
+
 // ---- plan
 
 struct PlanOptions {
-    std::string family;
-    std::string goal;
+    Family family = Family::SevenHole;
+    Goal goal = Goal::Cost;
     double cap = -1;
     bool json = false;
 };
 
+Plan bestPlan(const PlanOptions& o) {
+    switch (o.goal) {
+        case Goal::Cost:
+            return cheapestPlan(o.family);
+        case Goal::Safety:
+            return safestPlan(o.family);
+        case Goal::Capped:
+            break;
+    }
+    return cappedPlan(o.family, o.cap);
+}
+
+const char* goalText(Goal g) {
+    switch (g) {
+        case Goal::Cost:
+            return "least estimated cost per completed piece";
+        case Goal::Safety:
+            return "no failure can destroy the piece";
+        case Goal::Capped:
+            break;
+    }
+    return "least cost with the chance of losing a piece capped";
+}
+
 int runPlan(const PlanOptions& o) {
-    const Family f = familyNamed(o.family);
-    if (o.goal == "capped" && o.cap < 0) throw CLI::RequiredError("--risk-cap (needed by --goal capped)");
-    const Plan plan = o.goal == "cost"     ? cheapestPlan(f)
-                      : o.goal == "safety" ? safestPlan(f)
-                                           : cappedPlan(f, o.cap);
+    const Family f = o.family;
+    const bool capped = o.goal == Goal::Capped;
+    if (capped && o.cap < 0) throw CLI::RequiredError("--risk-cap (needed by --goal capped)");
+    const Plan plan = bestPlan(o);
     const PunchOdds odds = punchOdds(f, 0, plan.boost);
 
     if (o.json) {
-        JsonWriter j;
-        j.beginObject();
-        j.key("family").value(familyKey(f)).key("goal").value(o.goal);
-        if (o.goal == "capped") j.key("risk_cap").value(o.cap);
-        j.key("boost").beginArray();
-        for (const auto b : plan.boost) j.value(b);
-        j.endArray();
-        j.key("loss_chance").value(plan.figures.loss);
-        writePunchFigures(j, odds);
-        j.key("alternatives").beginArray();
+        Json j = {{"family", familyKey(f)}, {"goal", goalKey(o.goal)}};
+        if (capped) j["risk_cap"] = o.cap;
+        j["boost"] = plan.boost;
+        j["loss_chance"] = plan.figures.loss;
+        addPunchFigures(j, odds);
+        Json& alternatives = j["alternatives"] = Json::array();
         for (const Alternative& a : plan.alternatives) {
-            j.beginObject().key("hole").value(a.hole).key("boost").value(a.boosts);
-            j.key("cost_per_completed")
-                .value(a.figures.costPerCompleted)
-                .key("loss_chance")
-                .value(a.figures.loss);
-            j.endObject();
+            alternatives.push_back({{"hole", a.hole},
+                                    {"boost", a.boosts},
+                                    {"cost_per_completed", a.figures.costPerCompleted},
+                                    {"loss_chance", a.figures.loss}});
         }
-        j.endArray();
-        j.endObject();
-        std::printf("%s\n", j.text().c_str());
+        printJson(j);
         return 0;
     }
-    const char* what = o.goal == "cost"     ? "least estimated cost per completed piece"
-                       : o.goal == "safety" ? "no failure can destroy the piece"
-                                            : "least cost with the chance of losing a piece capped";
-    std::printf("Boost plan for a %s: %s", std::string(familyName(f)).c_str(), what);
-    if (o.goal == "capped") std::printf(" at %.4g%%", 100.0 * o.cap);
+    std::printf("Boost plan for a %s: %s", std::string(familyName(f)).c_str(), goalText(o.goal));
+    if (capped) std::printf(" at %.4g%%", 100.0 * o.cap);
     std::printf("\n\nBoost items per hole: %s\n", planText(plan.boost).c_str());
     std::printf("Chance of losing at least one piece: %.5f%%\n\n", 100.0 * plan.figures.loss);
     printPunchFigures(f, 0, plan.boost, odds);
@@ -292,6 +347,23 @@ int runPlan(const PlanOptions& o) {
                     a.figures.costPerCompleted, 100.0 * a.figures.loss);
     }
     return 0;
+}
+
+void addPlanCommand(CLI::App& app, int& rc) {
+    auto o = std::make_shared<PlanOptions>();
+    auto* cmd = app.add_subcommand("plan", "The best boost items per hole for a goal");
+    addFamilyOption(cmd, o->family, "seven, helmet or shoe");
+    cmd->add_option("--goal", o->goal,
+                    "cost: least cost per completed piece; safety: no failure can destroy;\n"
+                    "capped: least cost with the chance of losing a piece at most --risk-cap")
+        ->required()
+        ->transform(namedValue(kGoals, goalKey))
+        ->type_name("TEXT");
+    cmd->add_option("--risk-cap", o->cap,
+                    "Largest acceptable chance of losing a piece, 0-1 (with --goal capped)")
+        ->check(CLI::Range(0.0, 1.0));
+    cmd->add_flag("--json", o->json, "Print JSON for scripts");
+    cmd->callback([o, &rc] { rc = runPlan(*o); });
 }
 
 // ---- luck
@@ -306,6 +378,7 @@ struct LuckOptions {
 };
 
 int runLuck(const LuckOptions& o) {
+    if (!o.attempts && !o.gold) throw CLI::RequiredError("--attempts or --gold");
     const ProcessChain chain({o.from, o.streak}, o.to);
     const bool byAttempts = o.attempts.has_value();
     const Distribution d = byAttempts ? attemptsDistribution(chain) : goldDistribution(chain);
@@ -313,14 +386,14 @@ int runLuck(const LuckOptions& o) {
     const Luck luck = luckOf(d, spent);
     const char* measure = byAttempts ? "attempts" : "gold";
     if (o.json) {
-        JsonWriter j;
-        j.beginObject();
-        j.key("from").value(o.from).key("streak").value(o.streak).key("to").value(o.to);
-        j.key("measure").value(std::string_view(measure)).key("spent").value(spent);
-        j.key("percentile").value(100.0 * luck.atMost);
-        j.key("share_needing_at_most").value(luck.atMost).key("share_needing_more").value(luck.more);
-        j.endObject();
-        std::printf("%s\n", j.text().c_str());
+        printJson({{"from", o.from},
+                   {"streak", o.streak},
+                   {"to", o.to},
+                   {"measure", measure},
+                   {"spent", spent},
+                   {"percentile", 100.0 * luck.atMost},
+                   {"share_needing_at_most", luck.atMost},
+                   {"share_needing_more", luck.more}});
         return 0;
     }
     std::printf("From +%d to +%d with %lld %s: percentile %.2f\n", o.from, o.to,
@@ -330,11 +403,40 @@ int runLuck(const LuckOptions& o) {
     return 0;
 }
 
-}  // namespace
-}  // namespace furnace::odds
+void addLuckCommand(CLI::App& app, int& rc) {
+    auto o = std::make_shared<LuckOptions>();
+    auto* cmd = app.add_subcommand("luck", "Where a session's spending falls among all players");
+    cmd->add_option("--from", o->from, "Level the session started from")->required()->check(levelCheck());
+    cmd->add_option("--streak", o->streak, "Streak correction at the start")->capture_default_str();
+    cmd->add_option("--to", o->to, "Level the session reached")->required()->check(levelCheck());
+    auto* byAttempts = cmd->add_option("--attempts", o->attempts, "Attempts the session took")
+                           ->check(CLI::NonNegativeNumber);
+    auto* byGold =
+        cmd->add_option("--gold", o->gold, "Gold the session spent")->check(CLI::NonNegativeNumber);
+    byAttempts->excludes(byGold);
+    cmd->add_flag("--json", o->json, "Print JSON for scripts");
+    cmd->callback([o, &rc] { rc = runLuck(*o); });
+}
 
-namespace furnace::odds {
-namespace {
+// ---- report
+
+int runReport(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << htmlReport();
+    if (!out) {
+        std::fprintf(stderr, "furnace-odds: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("Wrote %s\n", path.c_str());
+    return 0;
+}
+
+void addReportCommand(CLI::App& app, int& rc) {
+    auto path = std::make_shared<std::string>();
+    auto* cmd = app.add_subcommand("report", "Write a self-contained HTML report with charts");
+    cmd->add_option("--html", *path, "File to write")->required();
+    cmd->callback([path, &rc] { rc = runReport(*path); });
+}
 
 int run(int argc, char** argv) {
     CLI::App app{
@@ -343,7 +445,6 @@ int run(int argc, char** argv) {
         "furnace-odds"};
     app.set_version_flag("--version", "furnace-odds 1.3");
     app.require_subcommand(1);
-    int rc = 0;
     app.footer(
         "Examples:\n"
         "  furnace-odds process --from 0 --to 15\n"
@@ -352,78 +453,12 @@ int run(int argc, char** argv) {
         "  furnace-odds luck --from 0 --to 10 --attempts 600\n"
         "  furnace-odds report --html odds.html\n\n"
         "Run 'furnace-odds COMMAND --help' for the options of a command.");
-    const auto familyCheck = CLI::IsMember({"seven", "helmet", "shoe"});
-    const auto level = CLI::Range(0, furnace::kProcessingCap);
-
-    ProcessOptions po;
-    auto* process = app.add_subcommand(
-        "process", "Attempts, gold and 万年玄石 to raise a piece from one level to another");
-    process->add_option("--from", po.from, "Level now (0-15)")->required()->check(level);
-    process->add_option("--streak", po.streak, "Streak correction now, in percentage points")
-        ->capture_default_str();
-    process->add_option("--to", po.to, "Target level (0-15)")->required()->check(level);
-    process->add_flag("--json", po.json, "Print JSON for scripts");
-    addSampleOptions(process, po.sample);
-    process->callback([&] { rc = runProcess(po); });
-
-    PunchOptions pu;
-    auto* punch = app.add_subcommand("punch", "Chance of completing a piece's holes and what it costs");
-    punch->add_option("--family", pu.family, "seven (weapons, garments), helmet, or shoe (shoes, shield)")
-        ->required()
-        ->check(familyCheck);
-    punch->add_option("--holes", pu.holes, "Holes the piece has now")->check(CLI::NonNegativeNumber);
-    punch
-        ->add_option("--boost", pu.boost,
-                     "Boost items per attempt for each hole from hole 1, e.g. 0,0,1,8 (default none)")
-        ->delimiter(',');
-    punch->add_flag("--json", pu.json, "Print JSON for scripts");
-    addSampleOptions(punch, pu.sample);
-    punch->callback([&] { rc = runPunch(pu); });
-
-    PlanOptions pl;
-    auto* plan = app.add_subcommand("plan", "The best boost items per hole for a goal");
-    plan->add_option("--family", pl.family, "seven, helmet or shoe")->required()->check(familyCheck);
-    plan->add_option("--goal", pl.goal,
-                     "cost: least cost per completed piece; safety: no failure can destroy;\n"
-                     "capped: least cost with the chance of losing a piece at most --risk-cap")
-        ->required()
-        ->check(CLI::IsMember({"cost", "safety", "capped"}));
-    plan->add_option("--risk-cap", pl.cap,
-                     "Largest acceptable chance of losing a piece, 0-1 (with --goal capped)")
-        ->check(CLI::Range(0.0, 1.0));
-    plan->add_flag("--json", pl.json, "Print JSON for scripts");
-    plan->callback([&] { rc = runPlan(pl); });
-
-    LuckOptions lu;
-    auto* luck = app.add_subcommand("luck", "Where a session's spending falls among all players");
-    luck->add_option("--from", lu.from, "Level the session started from")->required()->check(level);
-    luck->add_option("--streak", lu.streak, "Streak correction at the start")->capture_default_str();
-    luck->add_option("--to", lu.to, "Level the session reached")->required()->check(level);
-    auto* byAttempts = luck->add_option("--attempts", lu.attempts, "Attempts the session took")
-                           ->check(CLI::NonNegativeNumber);
-    auto* byGold =
-        luck->add_option("--gold", lu.gold, "Gold the session spent")->check(CLI::NonNegativeNumber);
-    byAttempts->excludes(byGold);
-    luck->add_flag("--json", lu.json, "Print JSON for scripts");
-    luck->callback([&] {
-        if (!lu.attempts && !lu.gold) throw CLI::RequiredError("--attempts or --gold");
-        rc = runLuck(lu);
-    });
-
-    std::string htmlPath;
-    auto* report = app.add_subcommand("report", "Write a self-contained HTML report with charts");
-    report->add_option("--html", htmlPath, "File to write")->required();
-    report->callback([&] {
-        std::ofstream out(htmlPath, std::ios::binary);
-        out << htmlReport();
-        if (!out) {
-            std::fprintf(stderr, "furnace-odds: cannot write %s\n", htmlPath.c_str());
-            rc = 1;
-            return;
-        }
-        std::printf("Wrote %s\n", htmlPath.c_str());
-    });
-
+    int rc = 0;
+    addProcessCommand(app, rc);
+    addPunchCommand(app, rc);
+    addPlanCommand(app, rc);
+    addLuckCommand(app, rc);
+    addReportCommand(app, rc);
     CLI11_PARSE(app, argc, argv);
     return rc;
 }

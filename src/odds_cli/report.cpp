@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kWidth = 640, kHeight = 300;
 constexpr double kLeft = 70, kRight = 20, kTop = 40, kBottom = 50;
-constexpr Family kFamilies[] = {Family::SevenHole, Family::Helmet, Family::ShoeShield};
 
 std::string escape(std::string_view s) {
     std::string out;
