@@ -1,27 +1,40 @@
-// The command line as scripts use it: run it, read its JSON.
+// The command line as scripts and players use it: run it, read its JSON
+// and its tables, in English and in Chinese; and the words it is built on.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "json_reader.h"
+#include "odds_cli/format.h"
+#include "odds_cli/messages.h"
+#include "odds_cli/report.h"
 
 namespace furnace::odds {
 namespace {
 
-using furnace::testing::Json;
-using furnace::testing::JsonReader;
+using Json = nlohmann::json;
 
 struct Output {
     int status;
     std::string text;
 };
 
-Output run(const std::string& args) {
-    const std::string command = std::string(FURNACE_ODDS_CLI) + " " + args + " 2>&1";
+constexpr const char* kEnglish = "LANG=C";
+constexpr const char* kChinese = "LANG=zh_CN.UTF-8";
+
+// Runs the command with only the given locale variables set, so that the
+// tester's own locale cannot change what it prints.
+Output run(const std::string& args, const std::string& environment = kEnglish) {
+    const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG -u FURNACE_LOCALEDIR " +
+                                environment + " " + FURNACE_ODDS_CLI + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, ""};
     std::string text;
@@ -32,71 +45,109 @@ Output run(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-Json runJson(const std::string& args) {
-    const Output out = run(args + " --json");
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json runJson(const std::string& args, const std::string& environment = kEnglish) {
+    const Output out = run(args + " --json", environment);
     EXPECT_EQ(out.status, 0) << out.text;
-    return JsonReader::parse(out.text);
+    return Json::parse(out.text);
 }
 
 void expectSpread(const Json& j) {
-    for (const char* k : {"mean", "p50", "p90", "p99"}) ASSERT_TRUE(j.has(k)) << k;
-    EXPECT_LE(j["p50"].number, j["p90"].number);
-    EXPECT_LE(j["p90"].number, j["p99"].number);
+    for (const char* k : {"mean", "p50", "p90", "p99"}) ASSERT_TRUE(j.contains(k)) << k;
+    EXPECT_LE(j.at("p50"), j.at("p90"));
+    EXPECT_LE(j.at("p90"), j.at("p99"));
 }
 
 TEST(OddsCli, ProcessReportsMeansAndPercentiles) {
     const Json j = runJson("process --from 0 --to 1");
-    expectSpread(j["attempts"]);
-    expectSpread(j["gold"]);
-    expectSpread(j["stones"]);
-    EXPECT_EQ(j["attempts"]["mean"].number, 1.0);
-    EXPECT_EQ(j["attempts"]["p99"].number, 1.0);
-    EXPECT_EQ(j["gold"]["p50"].number, 40.0);
-    EXPECT_EQ(j["stones"]["mean"].number, 0.0);
+    expectSpread(j.at("attempts"));
+    expectSpread(j.at("gold"));
+    expectSpread(j.at("stones"));
+    EXPECT_EQ(j.at("attempts").at("mean"), 1.0);
+    EXPECT_EQ(j.at("attempts").at("p99"), 1.0);
+    EXPECT_EQ(j.at("gold").at("p50"), 40.0);
+    EXPECT_EQ(j.at("stones").at("mean"), 0.0);
 
     const Json far = runJson("process --from 10 --streak -5 --to 13 --monte-carlo 2000 --seed 3");
-    EXPECT_GT(far["stones"]["mean"].number, 0.0);
-    EXPECT_EQ(far["hidden_grade_at_least"].items.size(), 5u);
-    const Json& mc = far["monte_carlo"];
-    EXPECT_EQ(mc["runs"].number, 2000.0);
-    EXPECT_NEAR(mc["attempts"]["mean"].number, far["attempts"]["mean"].number,
-                4 * mc["attempts"]["stderr"].number);
+    EXPECT_GT(far.at("stones").at("mean"), 0.0);
+    EXPECT_EQ(far.at("hidden_grade_at_least").size(), 5u);
+    const Json& mc = far.at("monte_carlo");
+    EXPECT_EQ(mc.at("runs"), 2000.0);
+    EXPECT_NEAR(mc.at("attempts").at("mean").get<double>(), far.at("attempts").at("mean").get<double>(),
+                4 * mc.at("attempts").at("stderr").get<double>());
 }
 
 TEST(OddsCli, PunchDefaultsToNoBoostItems) {
     const Json j = runJson("punch --family helmet --holes 1");
     for (const char* k : {"p_full", "expected_cost", "pieces_per_completed", "cost_per_completed"}) {
-        ASSERT_TRUE(j.has(k)) << k;
+        ASSERT_TRUE(j.contains(k)) << k;
     }
-    EXPECT_EQ(j["boost"].items.size(), 5u);
-    for (const Json& b : j["boost"].items) EXPECT_EQ(b.number, 0.0);
-    EXPECT_GT(j["p_full"].number, 0.0);
-    EXPECT_LT(j["p_full"].number, 1.0);
+    EXPECT_EQ(j.at("boost").size(), 5u);
+    for (const Json& b : j.at("boost")) EXPECT_EQ(b, 0.0);
+    EXPECT_GT(j.at("p_full"), 0.0);
+    EXPECT_LT(j.at("p_full"), 1.0);
 
     const Json safe = runJson("punch --family shoe --boost 1,8,61,106,106");
-    EXPECT_EQ(safe["p_full"].number, 1.0);
-    EXPECT_EQ(safe["pieces_per_completed"].number, 1.0);
+    EXPECT_EQ(safe.at("p_full"), 1.0);
+    EXPECT_EQ(safe.at("pieces_per_completed"), 1.0);
 }
 
 TEST(OddsCli, PlanForEachGoal) {
     for (const char* goal : {"--goal cost", "--goal safety", "--goal capped --risk-cap 0.05"}) {
         const Json j = runJson(std::string("plan --family seven ") + goal);
-        ASSERT_EQ(j["boost"].items.size(), 7u) << goal;
-        EXPECT_LE(j["loss_chance"].number, 1.0);
-        EXPECT_GT(j["cost_per_completed"].number, 0.0);
-        EXPECT_FALSE(j["alternatives"].items.empty());
+        ASSERT_EQ(j.at("boost").size(), 7u) << goal;
+        EXPECT_LE(j.at("loss_chance"), 1.0);
+        EXPECT_GT(j.at("cost_per_completed"), 0.0);
+        EXPECT_FALSE(j.at("alternatives").empty());
     }
-    EXPECT_LE(runJson("plan --family seven --goal capped --risk-cap 0.05")["loss_chance"].number, 0.05);
-    EXPECT_EQ(runJson("plan --family helmet --goal safety")["p_full"].number, 1.0);
+    EXPECT_LE(runJson("plan --family seven --goal capped --risk-cap 0.05").at("loss_chance"), 0.05);
+    EXPECT_EQ(runJson("plan --family helmet --goal safety").at("p_full"), 1.0);
+}
+
+// Scripts read the figures as text: whole numbers without a decimal point,
+// fractions to 17 significant digits, keys in the order written.
+TEST(OddsCli, JsonTextKeepsItsNumberFormat) {
+    const Output whole = run("process --from 0 --to 1 --json");
+    EXPECT_EQ(
+        whole.text.rfind(R"({"from":0,"streak":0,"to":1,"attempts":{"mean":1,"p50":1,"p90":1,"p99":1},)", 0),
+        0u)
+        << whole.text;
+    const Output luck = run("luck --from 0 --to 10 --gold 20000 --json");
+    EXPECT_NE(luck.text.find(R"("share_needing_at_most":0.45427741851681647,)"), std::string::npos)
+        << luck.text;
+}
+
+TEST(OddsCli, NamesOfFamiliesAndGoalsReachTheirEnums) {
+    const struct {
+        const char* family;
+        std::size_t holes;
+    } families[] = {{"seven", 7}, {"helmet", 5}, {"shoe", 5}};
+    for (const auto& c : families) {
+        const Json j = runJson(std::string("punch --family ") + c.family);
+        EXPECT_EQ(j.at("family"), c.family);
+        EXPECT_EQ(j.at("boost").size(), c.holes) << c.family;
+    }
+    // Shoes and the shield fail less often on hole 2 than helmets do.
+    EXPECT_GT(runJson("punch --family shoe").at("p_full"), runJson("punch --family helmet").at("p_full"));
+    for (const char* goal : {"cost", "safety"}) {
+        EXPECT_EQ(runJson(std::string("plan --family helmet --goal ") + goal).at("goal"), goal);
+    }
 }
 
 TEST(OddsCli, LuckGivesThePercentile) {
     const Json sure = runJson("luck --from 0 --to 1 --attempts 1");
-    EXPECT_EQ(sure["percentile"].number, 100.0);
+    EXPECT_EQ(sure.at("percentile"), 100.0);
     const Json j = runJson("luck --from 0 --to 10 --gold 20000");
-    EXPECT_GT(j["percentile"].number, 0.0);
-    EXPECT_LT(j["percentile"].number, 100.0);
-    EXPECT_NEAR(j["share_needing_at_most"].number + j["share_needing_more"].number, 1.0, 1e-12);
+    EXPECT_GT(j.at("percentile"), 0.0);
+    EXPECT_LT(j.at("percentile"), 100.0);
+    EXPECT_NEAR(j.at("share_needing_at_most").get<double>() + j.at("share_needing_more").get<double>(), 1.0,
+                1e-12);
 }
 
 TEST(OddsCli, RejectsWhatItCannotAnswer) {
@@ -104,6 +155,8 @@ TEST(OddsCli, RejectsWhatItCannotAnswer) {
         "",                                           // no command
         "process --from 16 --to 15",                  // no such level
         "punch --family boots",                       // no such family
+        "punch --family 0",                           // the enum's number is no name
+        "plan --family seven --goal cheap",           // no such goal
         "punch --family helmet --holes 6",            // past the limit
         "punch --family helmet --boost 1,1,1,1,1,1",  // too many holes
         "plan --family seven --goal capped",          // cap missing
@@ -121,15 +174,227 @@ TEST(OddsCli, RejectsWhatItCannotAnswer) {
 TEST(OddsCli, ReportIsOneSelfContainedPage) {
     const std::string path = ::testing::TempDir() + "odds_report.html";
     ASSERT_EQ(run("report --html " + path).status, 0);
-    std::ifstream in(path);
-    std::stringstream page;
-    page << in.rdbuf();
-    const std::string html = page.str();
+    const std::string html = fileText(path);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(html.find("<svg class=\"chart\""), std::string::npos);
     EXPECT_EQ(html.find("http://"), std::string::npos);
     EXPECT_EQ(html.find("https://"), std::string::npos);
     EXPECT_EQ(html.find(" src="), std::string::npos);
+}
+
+// ---- both languages
+
+const char* const kCommands[] = {
+    "process --from 0 --to 10",
+    "process --from 10 --streak -5 --to 13 --monte-carlo 500 --seed 3",
+    "punch --family seven",
+    "punch --family helmet --holes 2 --boost 0,0,1,8 --monte-carlo 500",
+    "plan --family helmet --goal cost",
+    "plan --family shoe --goal capped --risk-cap 0.05",
+    "luck --from 0 --to 15 --attempts 2000",
+    "luck --from 0 --to 10 --gold 20000",
+};
+
+std::vector<std::string> numbersIn(const std::string& text) {
+    static const std::regex number(R"([-+]?[0-9]+(\.[0-9]+)?)");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        out.push_back(it->str());
+    return out;
+}
+
+// Lead bytes of the CJK ideographs in UTF-8.
+bool hasChinese(const std::string& text) {
+    return text.find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9") != std::string::npos;
+}
+
+TEST(OddsCliLanguages, ChineseTablesCarryTheSameFiguresAsEnglish) {
+    for (const char* args : kCommands) {
+        const Output en = run(args, kEnglish), zh = run(args, kChinese);
+        ASSERT_EQ(en.status, 0) << args << en.text;
+        ASSERT_EQ(zh.status, 0) << args << zh.text;
+        EXPECT_FALSE(hasChinese(en.text)) << args << en.text;
+        EXPECT_TRUE(hasChinese(zh.text)) << args << zh.text;
+        EXPECT_EQ(numbersIn(en.text), numbersIn(zh.text)) << args << "\n" << en.text << zh.text;
+        EXPECT_EQ(run(std::string(args) + " --json", kEnglish).text,
+                  run(std::string(args) + " --json", kChinese).text)
+            << args;
+    }
+}
+
+TEST(OddsCliLanguages, TheLocaleChoosesAndLangOverrides) {
+    const struct {
+        const char* environment;
+        const char* args;
+        const char* expected;
+    } cases[] = {
+        {kChinese, "punch --family seven", "打孔"},
+        {"LC_ALL=zh_CN.UTF-8 LANG=en_US.UTF-8", "punch --family seven", "打孔"},
+        {"LANGUAGE=zh_CN:en LANG=en_US.UTF-8", "punch --family seven", "打孔"},
+        {kEnglish, "--lang zh punch --family seven", "打孔"},
+        {kEnglish, "punch --lang zh --family seven", "打孔"},
+        {kChinese, "punch --family seven --lang en", "Punching a seven-hole piece"},
+        {"LANGUAGE=zh_CN LANG=C", "punch --family seven", "Punching a seven-hole piece"},
+        {kChinese, "--help", "用法: furnace-odds [选项] 命令"},
+        {kChinese, "punch --help", "--family 文字:{seven,helmet,shoe} 必填"},
+        {kEnglish, "--help", "Usage: furnace-odds [OPTIONS] SUBCOMMAND"},
+        {kChinese, "punch --family x",
+         "--family: x 不在 {seven,helmet,shoe} 之中\n加上 --help 查看更多说明。"},
+        {kEnglish, "punch --family x",
+         "--family: x not in {seven,helmet,shoe}\nRun with --help for more information."},
+        {kChinese, "process --to 3", "缺少 --from"},
+        {kChinese, "luck --from 0 --to 10 --attempts 5 --gold 5", "--attempts 不能与 --gold 同时使用"},
+        {kChinese, "punch --family seven --what", "无法识别：--what"},
+        {kChinese, "--lang fr punch --family seven", "--lang: fr 不在 {zh,en} 之中"},
+    };
+    for (const auto& c : cases) {
+        const Output out = run(c.args, c.environment);
+        EXPECT_NE(out.text.find(c.expected), std::string::npos) << c.environment << " " << c.args << "\n"
+                                                                << out.text;
+    }
+}
+
+// Chinese without its catalogue: an error when asked for with --lang, English
+// with a warning when only the locale asks; never half-translated text.
+TEST(OddsCliLanguages, AMissingCatalogueIsSaidAloud) {
+    const std::string nowhere = "FURNACE_LOCALEDIR=" + ::testing::TempDir() + "no-catalogues ";
+    const Output asked = run("--lang zh punch --family seven", nowhere + kEnglish);
+    EXPECT_NE(asked.status, 0);
+    EXPECT_NE(asked.text.find("Chinese message catalogue is missing"), std::string::npos) << asked.text;
+    EXPECT_EQ(asked.text.find("Punching"), std::string::npos) << asked.text;
+
+    const Output fromLocale = run("punch --family seven", nowhere + kChinese);
+    EXPECT_EQ(fromLocale.status, 0);
+    EXPECT_NE(fromLocale.text.find("writing English"), std::string::npos) << fromLocale.text;
+    EXPECT_NE(fromLocale.text.find("Punching a seven-hole piece"), std::string::npos) << fromLocale.text;
+}
+
+// Every column of the Chinese punching table ends where its heading ends,
+// counting a Chinese character as two columns as a terminal shows it.
+TEST(OddsCliLanguages, ChineseTableColumnsLineUp) {
+    const Output out = run("punch --family seven", kChinese);
+    std::istringstream lines(out.text);
+    std::string line;
+    while (std::getline(lines, line) && line.rfind("孔 ", 0) != 0) {
+    }
+    ASSERT_FALSE(line.empty()) << out.text;
+    const auto ends = [](const std::string& row) {
+        std::vector<std::size_t> columns;
+        for (std::size_t at = row.find_first_not_of(' '); at != std::string::npos;) {
+            const std::size_t end = std::min(row.find(' ', at), row.size());
+            columns.push_back(displayWidth(row.substr(0, end)));
+            at = row.find_first_not_of(' ', end);
+        }
+        return columns;
+    };
+    const std::vector<std::size_t> heading = ends(line);
+    ASSERT_EQ(heading.size(), 4u) << line;
+    int rows = 0;
+    while (std::getline(lines, line) && !line.empty()) {
+        const std::vector<std::size_t> cells = ends(line);
+        ASSERT_EQ(cells.size(), 4u) << line;
+        for (std::size_t c = 1; c < 4; ++c) EXPECT_EQ(cells[c], heading[c]) << "column " << c << ": " << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 7);
+}
+
+// ---- the words underneath
+
+TEST(OddsText, DisplayWidthCountsChineseAsTwoColumns) {
+    const struct {
+        const char* text;
+        std::size_t width;
+    } cases[] = {
+        {"", 0},      {"p50", 3},     {"孔", 2}, {"万年玄石", 8},
+        {"（%）", 5}, {"爆 ≤ 1%", 7}, {"é", 1},  {"三级幻想之星 12", 15},
+    };
+    for (const auto& c : cases) EXPECT_EQ(displayWidth(c.text), c.width) << c.text;
+}
+
+TEST(OddsText, TableWidensAColumnForAWideHeading) {
+    using Align = TextTable::Align;
+    TextTable t({{4, Align::Left}, {6}});
+    t.row({"孔", "三级幻想之星"}).row({"1", "0"}).row({"七", "12"});
+    EXPECT_EQ(t.text(), "孔   三级幻想之星\n1               0\n七             12\n");
+}
+
+TEST(OddsLanguage, ChosenAsGettextChoosesIt) {
+    const struct {
+        std::map<std::string, std::string> environment;
+        Language expected;
+    } cases[] = {
+        {{}, Language::English},
+        {{{"LANG", "zh_CN.UTF-8"}}, Language::Chinese},
+        {{{"LANG", "zh_CN.utf8"}}, Language::Chinese},
+        {{{"LANG", "zh_SG"}}, Language::Chinese},
+        {{{"LANG", "zh_TW.UTF-8"}}, Language::English},  // no Traditional catalogue
+        {{{"LANG", "C"}}, Language::English},
+        {{{"LANG", "POSIX"}}, Language::English},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "zh_CN"}}, Language::English},  // the C locale ignores LANGUAGE
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "zh_CN:en"}}, Language::Chinese},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "en"}}, Language::English},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "fr:zh"}}, Language::Chinese},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "fr"}}, Language::English},
+        {{{"LC_ALL", "zh_CN.UTF-8"}, {"LANG", "en_GB.UTF-8"}}, Language::Chinese},
+        {{{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, Language::English},
+        {{{"LC_MESSAGES", "zh_CN.UTF-8"}, {"LANG", "en_US.UTF-8"}}, Language::Chinese},
+        {{{"LC_ALL", ""}, {"LANG", "zh_CN.UTF-8"}}, Language::Chinese},  // empty counts as unset
+    };
+    for (const auto& c : cases) {
+        const auto env = [&](const char* name) -> const char* {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        std::string shown;
+        for (const auto& [k, v] : c.environment) shown += k + "=" + v + " ";
+        EXPECT_EQ(languageFromEnvironment(env), c.expected) << shown;
+    }
+}
+
+// The build puts the compiled catalogue where the tests find it, as the
+// installed program finds its own.
+TEST(OddsLanguage, CatalogueTranslatesAndFallsBackToTheSource) {
+    const auto file = catalogueFile(Language::Chinese);
+    ASSERT_TRUE(file.has_value());
+    const Messages tr = Messages::fromFile(*file, Language::Chinese);
+    EXPECT_STREQ(tr("helmet"), "头盔");
+    EXPECT_STREQ(tr("HTML lang attribute", "en"), "zh-CN");
+    EXPECT_STREQ(tr("no such text"), "no such text");
+    const Messages english;
+    EXPECT_STREQ(english("helmet"), "helmet");
+    EXPECT_EQ(messagesFor(Language::English).language(), Language::English);
+}
+
+TEST(OddsLanguage, ABrokenCatalogueIsRefusedNotGarbled) {
+    const std::string good = fileText(catalogueFile(Language::Chinese).value().string());
+    const std::string dir = ::testing::TempDir();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.mo", ""},
+        {"text.mo", "msgid \"helmet\"\nmsgstr \"头盔\"\n"},
+        {"cut.mo", good.substr(0, good.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir + c.name, std::ios::binary) << c.bytes;
+        EXPECT_THROW(Messages::fromFile(dir + c.name, Language::Chinese), std::runtime_error) << c.name;
+    }
+}
+
+TEST(OddsReport, WrittenInEitherLanguageForTheDesktopToo) {
+    std::ostringstream zh, en;
+    writeReport(zh, Language::Chinese);
+    writeReport(en, Language::English);
+    EXPECT_NE(zh.str().find(R"(<html lang="zh-CN">)"), std::string::npos);
+    EXPECT_NE(zh.str().find("给头盔打孔"), std::string::npos);
+    EXPECT_NE(zh.str().find("Noto Sans CJK SC"), std::string::npos);
+    EXPECT_NE(en.str().find(R"(<html lang="en">)"), std::string::npos);
+    EXPECT_NE(en.str().find("Punching a helmet"), std::string::npos);
+    // From the first table on, the page has the same numbers in both.
+    EXPECT_EQ(numbersIn(zh.str().substr(zh.str().find("<table>"))),
+              numbersIn(en.str().substr(en.str().find("<table>"))));
 }
 
 }  // namespace

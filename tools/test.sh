@@ -22,12 +22,19 @@ echo "== install and package"
 rm -rf build/ci/stage
 DESTDIR="$PWD/build/ci/stage" cmake --install build/ci --prefix /usr >/dev/null
 for f in usr/bin/furnace-sim usr/share/applications/furnace-sim.desktop \
-    usr/share/icons/hicolor/64x64/apps/furnace-sim.png; do
+    usr/share/icons/hicolor/64x64/apps/furnace-sim.png \
+    usr/bin/furnace-odds usr/share/locale/zh_CN/LC_MESSAGES/furnace-odds.mo; do
     [ -f "build/ci/stage/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 desktop-file-validate build/ci/stage/usr/share/applications/furnace-sim.desktop
+# The installed furnace-odds finds its installed catalogue.
+chinese=$(build/ci/stage/usr/bin/furnace-odds --lang zh luck --from 0 --to 10 --attempts 300)
+grep -q '百分位' <<<"$chinese" || { echo "the installed furnace-odds did not find its catalogue" >&2; exit 1; }
 (cd build/ci && cpack -G DEB >/dev/null)
-dpkg-deb --contents build/ci/furnace-sim_*.deb | grep './usr/bin/furnace-sim$' >/dev/null
+contents=$(dpkg-deb --contents build/ci/furnace-sim_*.deb)
+for f in ./usr/bin/furnace-sim ./usr/bin/furnace-odds ./usr/share/locale/zh_CN/LC_MESSAGES/furnace-odds.mo; do
+    grep -q " $f\$" <<<"$contents" || { echo "not in the package: $f" >&2; exit 1; }
+done
 echo "installed files and the Debian package are complete"
 
 echo "== hardening of the shipped programs"

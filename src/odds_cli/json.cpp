@@ -4,87 +4,56 @@
 #include <cstdio>
 
 namespace furnace::odds {
+namespace {
 
-void JsonWriter::separate() {
-    if (needComma_) out_ += ',';
-    needComma_ = true;
-}
-
-JsonWriter& JsonWriter::beginObject() {
-    separate();
-    out_ += '{';
-    needComma_ = false;
-    return *this;
-}
-
-JsonWriter& JsonWriter::endObject() {
-    out_ += '}';
-    needComma_ = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::beginArray() {
-    separate();
-    out_ += '[';
-    needComma_ = false;
-    return *this;
-}
-
-JsonWriter& JsonWriter::endArray() {
-    out_ += ']';
-    needComma_ = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::key(std::string_view k) {
-    value(k);
-    out_ += ':';
-    needComma_ = false;
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(double v) {
-    separate();
-    if (!std::isfinite(v)) {
-        out_ += "null";
-        return *this;
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    out_ += buf;
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(std::int64_t v) {
-    separate();
-    out_ += std::to_string(v);
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(bool v) {
-    separate();
-    out_ += v ? "true" : "false";
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(std::string_view v) {
-    separate();
-    out_ += '"';
-    for (const char c : v) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out_ += '\\';
-            out_ += c;
-        } else if (byte < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", byte);
-            out_ += buf;
-        } else {
-            out_ += c;
+void write(std::string& out, const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::object: {
+            out += '{';
+            const char* comma = "";
+            for (const auto& [key, value] : j.items()) {
+                out += comma;
+                out += Json(key).dump();
+                out += ':';
+                write(out, value);
+                comma = ",";
+            }
+            out += '}';
+            return;
         }
+        case Json::value_t::array: {
+            out += '[';
+            const char* comma = "";
+            for (const Json& value : j) {
+                out += comma;
+                write(out, value);
+                comma = ",";
+            }
+            out += ']';
+            return;
+        }
+        case Json::value_t::number_float: {
+            const double v = j.get<double>();
+            if (!std::isfinite(v)) {
+                out += "null";
+                return;
+            }
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.17g", v);
+            out += buf;
+            return;
+        }
+        default:
+            out += j.dump();
     }
-    out_ += '"';
-    return *this;
+}
+
+}  // namespace
+
+std::string jsonText(const Json& j) {
+    std::string out;
+    write(out, j);
+    return out;
 }
 
 }  // namespace furnace::odds

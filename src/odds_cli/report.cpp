@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,15 @@ namespace {
 
 constexpr double kWidth = 640, kHeight = 300;
 constexpr double kLeft = 70, kRight = 20, kTop = 40, kBottom = 50;
-constexpr Family kFamilies[] = {Family::SevenHole, Family::Helmet, Family::ShoeShield};
+// Local fonts only, nothing is fetched. Chinese text in common Chinese
+// desktop fonts and Debian's CJK packages; the English page takes its
+// Latin letters first and the Chinese names of the game's items from those.
+constexpr const char* kChineseFonts =
+    R"("Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", )"
+    R"("Microsoft YaHei", "PingFang SC", "AR PL UMing CN", sans-serif)";
+constexpr const char* kEnglishFonts =
+    R"("DejaVu Sans", Arial, "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", )"
+    R"("Microsoft YaHei", "PingFang SC", sans-serif)";
 
 std::string escape(std::string_view s) {
     std::string out;
@@ -99,13 +108,22 @@ struct Marker {
     double x;
 };
 
-// The distribution binned to about 160 columns up to its 99.9th percentile,
-// as a filled step curve with percentile lines.
-std::string distributionChart(std::string_view title, std::string_view xLabel, const Distribution& d,
-                              const std::vector<Marker>& markers) {
+// Units of the distribution per column: about 160 columns up to its 99.9th
+// percentile.
+std::size_t binOf(const Distribution& d) {
     const double top = static_cast<double>(d.percentile(0.999));
-    const double unit = static_cast<double>(d.unit);
-    const auto bin = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(top / unit / 160)));
+    return std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::ceil(top / static_cast<double>(d.unit) / 160)));
+}
+
+double binWidth(const Distribution& d) { return static_cast<double>(binOf(d)) * static_cast<double>(d.unit); }
+
+// The distribution as a filled step curve with percentile lines, whose
+// labels are stacked downwards and turn left near the right edge.
+std::string distributionChart(std::string_view title, std::string_view xLabel, std::string_view yLabel,
+                              const Distribution& d, const std::vector<Marker>& markers) {
+    const double top = static_cast<double>(d.percentile(0.999));
+    const auto bin = binOf(d);
     std::vector<double> share;  // percent of players per bin
     for (std::size_t i = 0; i * bin * static_cast<std::size_t>(d.unit) <= static_cast<std::size_t>(top);
          ++i) {
@@ -113,10 +131,10 @@ std::string distributionChart(std::string_view title, std::string_view xLabel, c
         for (std::size_t k = i * bin; k < (i + 1) * bin && k < d.pmf.size(); ++k) s += d.pmf[k];
         share.push_back(100 * s);
     }
-    const double width = static_cast<double>(bin) * unit;
+    const double width = binWidth(d);
     const Frame f{0, static_cast<double>(share.size()) * width, 0,
                   *std::max_element(share.begin(), share.end()) * 1.15};
-    std::string s = f.open(title, xLabel, strf("%% of players per %s", number(width).c_str()));
+    std::string s = f.open(title, xLabel, yLabel);
     std::string path = strf("M%.1f %.1f", f.px(0), f.py(0));
     for (std::size_t i = 0; i < share.size(); ++i) {
         const double x = static_cast<double>(i) * width;
@@ -128,17 +146,19 @@ std::string distributionChart(std::string_view title, std::string_view xLabel, c
         const double x = f.px(markers[i].x);
         s += strf(R"(<line class="marker m%zu" x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f"/>)", i, x, f.py(0), x,
                   f.py(f.y1) + 4);
-        s += strf(R"(<text class="mlabel m%zu" x="%.1f" y="%.1f">%s</text>)", i, x + 3,
-                  f.py(f.y1) + 14 + 12 * static_cast<double>(i), escape(markers[i].label).c_str());
+        const bool left = x > kLeft + 0.72 * (kWidth - kLeft - kRight);
+        s += strf(R"(<text class="mlabel m%zu" x="%.1f" y="%.1f" text-anchor="%s">%s</text>)", i,
+                  left ? x - 3 : x + 3, f.py(f.y1) + 14 + 16 * static_cast<double>(i), left ? "end" : "start",
+                  escape(markers[i].label).c_str());
     }
     return s + "</svg>";
 }
 
-std::string barChart(std::string_view title, std::string_view yLabel, const std::vector<std::string>& names,
-                     const std::vector<double>& values, bool percent) {
+std::string barChart(std::string_view title, std::string_view xLabel, std::string_view yLabel,
+                     const std::vector<std::string>& names, const std::vector<double>& values, bool percent) {
     const double top = *std::max_element(values.begin(), values.end()) * 1.2;
     const Frame f{0, static_cast<double>(names.size()), 0, top > 0 ? top : 1, false};
-    std::string s = f.open(title, "", yLabel);
+    std::string s = f.open(title, xLabel, yLabel);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const double x = static_cast<double>(i);
         const double left = f.px(x + 0.15), right = f.px(x + 0.85);
@@ -148,7 +168,7 @@ std::string barChart(std::string_view title, std::string_view yLabel, const std:
                   f.py(values[i]) - 5);
         s += percent ? strf("%.2f%%", values[i]) : strf("%.0f", values[i]);
         s += strf(R"(</text><text class="name" x="%.1f" y="%.1f" text-anchor="middle">%s</text>)",
-                  (left + right) / 2, f.py(0) + 32, escape(names[i]).c_str());
+                  (left + right) / 2, f.py(0) + 18, escape(names[i]).c_str());
     }
     return s + "</svg>";
 }
@@ -167,57 +187,67 @@ std::string lineChart(std::string_view title, std::string_view xLabel, std::stri
     return s + "</svg>";
 }
 
-std::string processSection(int target) {
+std::string processSection(int target, const Messages& tr) {
     const ProcessOdds o = processOdds({0, 0}, target);
-    const auto markers = [](double mean, const Distribution& d) {
+    const auto markers = [&tr](double mean, const Distribution& d) {
         std::vector<Marker> m;
-        m.push_back({"mean " + number(mean), mean});
+        m.push_back({strf(tr("mean %s"), number(mean).c_str()), mean});
         for (const auto& [name, q] : {std::pair{"p50", 0.5}, {"p90", 0.9}, {"p99", 0.99}}) {
             const auto v = static_cast<double>(d.percentile(q));
             m.push_back({std::string(name) + " " + number(v), v});
         }
         return m;
     };
-    std::string s = strf("<h2>From a fresh piece to +%d</h2>\n", target);
+    std::string s = "<h2>" + strf(tr("From a fresh piece to +%d"), target) + "</h2>\n";
+    s += "<p class=\"lead\">";
     s += strf(
-        "<p class=\"lead\">On average <b>%.1f attempts</b>, <b>%.0f gold</b> and <b>%.1f 万年玄石</b>. Half "
-        "of all "
-        "players need at most %lld attempts; one in ten needs more than %lld; one in a hundred more than "
-        "%lld.</p>\n",
+        tr("On average <b>%.1f attempts</b>, <b>%.0f gold</b> and <b>%.1f 万年玄石</b>. Half of all players "
+           "need at most %lld attempts; one in ten needs more than %lld; one in a hundred more than %lld."),
         o.means.attempts, o.means.gold, o.means.stones, static_cast<long long>(o.attempts.percentile(0.5)),
         static_cast<long long>(o.attempts.percentile(0.9)),
         static_cast<long long>(o.attempts.percentile(0.99)));
-    s += "<div class=\"row\">";
-    s += distributionChart(strf("Attempts to +%d", target), "attempts", o.attempts,
-                           markers(o.means.attempts, o.attempts));
-    s += distributionChart(strf("Gold to +%d", target), "gold", o.gold, markers(o.means.gold, o.gold));
+    s += "</p>\n<div class=\"row\">";
+    s += distributionChart(strf(tr("Attempts to +%d"), target), tr("attempts"),
+                           strf(tr("%% of players per %s attempts"), number(binWidth(o.attempts)).c_str()),
+                           o.attempts, markers(o.means.attempts, o.attempts));
+    s += distributionChart(strf(tr("Gold to +%d"), target), tr("gold"),
+                           strf(tr("%% of players per %s gold"), number(binWidth(o.gold)).c_str()), o.gold,
+                           markers(o.means.gold, o.gold));
     s += "</div>\n";
     if (target > kHiddenGradeFrom - 1) {
-        s += "<p>Chance that the processing hidden grade reaches at least";
+        std::string grades;
         for (int g = 1; g <= kMaxProcessingGrade; ++g) {
-            s += strf(" %d: <b>%.2f%%</b>%s", g, 100 * o.hidden[static_cast<std::size_t>(g)],
-                      g < kMaxProcessingGrade ? "," : ".");
+            if (g > 1) grades += tr("between items of a list", ", ");
+            grades += strf(tr("%d: <b>%.2f%%</b>"), g, 100 * o.hidden[static_cast<std::size_t>(g)]);
         }
-        s += "</p>\n";
+        s += "<p>" +
+             strf(tr("Chance that the processing hidden grade reaches at least %s."), grades.c_str()) +
+             "</p>\n";
     }
     return s;
 }
 
-std::string punchingSection(Family f) {
+std::string punchingSection(Family f, const Messages& tr) {
     struct Row {
         std::string name;
         BoostPlan plan;
     };
-    std::vector<Row> rows = {{"none", BoostPlan(static_cast<std::size_t>(familyHoleLimit(f)), 0)},
-                             {"cheapest", cheapestPlan(f).boost},
-                             {"loss <= 10%", cappedPlan(f, 0.10).boost},
-                             {"loss <= 1%", cappedPlan(f, 0.01).boost},
-                             {"never lost", safestPlan(f).boost}};
+    // TRANSLATORS: the plans' names, under the bars of a chart: keep them short.
+    std::vector<Row> rows = {{tr("none"), BoostPlan(static_cast<std::size_t>(familyHoleLimit(f)), 0)},
+                             {tr("cheapest"), cheapestPlan(f).boost},
+                             // xgettext:no-c-format
+                             {tr("loss <= 10%"), cappedPlan(f, 0.10).boost},
+                             // xgettext:no-c-format
+                             {tr("loss <= 1%"), cappedPlan(f, 0.01).boost},
+                             {tr("never lost"), safestPlan(f).boost}};
     std::vector<std::string> names;
     std::vector<double> full, cost;
-    std::string table =
-        "<table><tr><th>plan</th><th>boost items per hole</th><th>chance of completing</th>"
-        "<th>pieces used</th><th>cost per completed piece</th></tr>\n";
+    std::string table = "<table><tr>";
+    for (const char* heading : {tr("plan"), tr("boost items per hole"), tr("chance of completing"),
+                                tr("pieces used"), tr("cost per completed piece")}) {
+        table += strf("<th>%s</th>", heading);
+    }
+    table += "</tr>\n";
     for (const Row& r : rows) {
         const PunchOdds o = punchOdds(f, 0, r.plan);
         names.push_back(r.name);
@@ -237,48 +267,58 @@ std::string punchingSection(Family f) {
     capsPercent.reserve(caps.size());
     for (const double c : caps) capsPercent.push_back(100 * c);
 
-    std::string s = strf("<h2>Punching a %s</h2>\n", escape(familyName(f)).c_str());
+    std::string s = "<h2>" + strf(tr("Punching a %s"), escape(familyName(f, tr)).c_str()) + "</h2>\n";
     s += "<div class=\"row\">";
-    s += barChart("Chance of completing the first piece", "%", names, full, true);
-    s += barChart("Estimated cost per completed piece", "estimated cost", names, cost, false);
-    s +=
-        lineChart("Least cost for a cap on the chance of losing a piece",
-                  "cap on the chance of losing a piece (%)", "cost per completed piece", capsPercent, capped);
+    s += barChart(tr("Chance of completing the first piece"), tr("plan"), "%", names, full, true);
+    s += barChart(tr("Estimated cost per completed piece"), tr("plan"), tr("estimated cost"), names, cost,
+                  false);
+    s += lineChart(tr("Least cost for a cap on the chance of losing a piece"),
+                   // xgettext:no-c-format
+                   tr("cap on the chance of losing a piece (%)"), tr("cost per completed piece"), capsPercent,
+                   capped);
     s += "</div>\n" + table;
     return s;
 }
 
 }  // namespace
 
-std::string htmlReport() {
-    std::string s = R"(<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8">
+std::string htmlReport(const Messages& tr) {
+    std::string s = strf(R"(<!DOCTYPE html>
+<html lang="%s"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Furnace odds</title>
+<title>%s</title>
 <style>
-body { font-family: sans-serif; margin: 2em auto; max-width: 1400px; color: #222; background: #fdfcf8; }
-h1 { font-size: 1.6em; } h2 { font-size: 1.25em; margin-top: 2em; border-bottom: 1px solid #ccc; }
+body { font-family: %s; margin: 2em auto; max-width: 1400px; color: #222; background: #fdfcf8; }
+)",
+                         // TRANSLATORS: the language code of the page.
+                         tr("HTML lang attribute", "en"), escape(tr("Furnace odds")).c_str(),
+                         tr.language() == Language::Chinese ? kChineseFonts : kEnglishFonts);
+    s += R"(h1 { font-size: 1.6em; } h2 { font-size: 1.25em; margin-top: 2em; border-bottom: 1px solid #ccc; }
 .row { display: flex; flex-wrap: wrap; gap: 12px; }
 svg.chart { width: 640px; max-width: 100%; height: auto; background: #fff; border: 1px solid #ddd; }
 .title { font-size: 15px; font-weight: bold; } .tick { font-size: 11px; fill: #555; } .axis { font-size: 12px; }
 .grid { stroke: #eee; } .area { fill: #8fb8de; stroke: #3a6f9f; stroke-width: 1; }
-.marker { stroke-width: 1.5; stroke-dasharray: 4 3; } .mlabel { font-size: 11px; }
-.m0 { stroke: #444; fill: #444; } .m1 { stroke: #2a8a3a; fill: #2a8a3a; }
-.m2 { stroke: #c77a00; fill: #c77a00; } .m3 { stroke: #b02020; fill: #b02020; }
+.marker { stroke-width: 1.5; stroke-dasharray: 4 3; }
+.mlabel { font-size: 11px; font-weight: bold; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; paint-order: stroke; }
+.marker.m0 { stroke: #444; } .marker.m1 { stroke: #2a8a3a; } .marker.m2 { stroke: #c77a00; } .marker.m3 { stroke: #b02020; }
+.mlabel.m0 { fill: #444; } .mlabel.m1 { fill: #2a8a3a; } .mlabel.m2 { fill: #c77a00; } .mlabel.m3 { fill: #b02020; }
 .bar { fill: #c8874a; } .value { font-size: 12px; } .name { font-size: 12px; }
 .line { fill: none; stroke: #6a4ca0; stroke-width: 2; } .dot { fill: #6a4ca0; }
 table { border-collapse: collapse; margin-top: 1em; } td, th { border: 1px solid #ccc; padding: 4px 10px; text-align: right; }
 td:first-child, th:first-child { text-align: left; } .lead { font-size: 1.05em; }
 </style></head><body>
-<h1>What an upgrade costs</h1>
-<p>Every figure here is exact: it follows from the furnaces' own rates and costs, not from a simulation.
-The charts show how many players need how much; the dashed lines mark the mean and the 50th, 90th and
-99th percentiles. Costs of punching are the consumption summary's estimate, in which material units,
-gold, 万年玄石 and boost items are all priced; a destroyed piece is replaced by a fresh one until one is complete.</p>
 )";
-    s += processSection(10);
-    s += processSection(kProcessingCap);
-    for (const Family f : kFamilies) s += punchingSection(f);
+    s += "<h1>" + escape(tr("What an upgrade costs")) + "</h1>\n<p>";
+    s += tr(
+        "Every figure here is exact: it follows from the furnaces' own rates and costs, not from a "
+        "simulation. The charts show how many players need how much; the dashed lines mark the mean and the "
+        "50th, 90th and 99th percentiles. Costs of punching are the consumption summary's estimate, in which "
+        "material units, gold, 万年玄石 and boost items are all priced; a destroyed piece is replaced by a "
+        "fresh one until one is complete.");
+    s += "</p>\n";
+    s += processSection(10, tr);
+    s += processSection(kProcessingCap, tr);
+    for (const Family f : kFamilies) s += punchingSection(f, tr);
     s += R"(<script>
 // Counts the charts the browser actually laid out with something drawn in them.
 const drawn = Array.from(document.querySelectorAll("svg.chart")).filter(
@@ -289,5 +329,9 @@ document.body.dataset.charts = String(drawn.length);
 )";
     return s;
 }
+
+void writeReport(std::ostream& out, const Messages& tr) { out << htmlReport(tr); }
+
+void writeReport(std::ostream& out, Language language) { writeReport(out, messagesFor(language)); }
 
 }  // namespace furnace::odds

@@ -1,15 +1,40 @@
 // The long monkey run: games played by random clicks and waits, with every
 // invariant checked after every event.
 //   monkey [--events N] [--rolls clock|seeded|low|high|thresholds] [--seed S]
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/monkey.h"
 
 namespace {
+
+using furnace::Rolls;
+
+constexpr std::array<std::pair<const char*, Rolls>, 5> kRolls = {{
+    {"clock", Rolls::Clock},
+    {"seeded", Rolls::Seeded},
+    {"low", Rolls::AllLow},
+    {"high", Rolls::AllHigh},
+    {"thresholds", Rolls::Thresholds},
+}};
+
+// Digits only: CLI11 would wrap a negative seed around, and read 010 as eight.
+CLI::Validator wholeNumber() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+                       ? std::string()
+                       : "Value " + text + " is not a whole number of 0 or more";
+        },
+        "DIGITS");
+}
 
 std::uint64_t nextPick(void* state) { return furnace::splitmix64(*static_cast<std::uint64_t*>(state)); }
 
@@ -19,25 +44,22 @@ int main(int argc, char** argv) {
     long long events = 10'000'000;
     std::string rolls = "clock";
     std::uint64_t seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--events") {
-            events = std::atoll(argv[i + 1]);
-        } else if (flag == "--rolls") {
-            rolls = argv[i + 1];
-        } else if (flag == "--seed") {
-            seed = std::strtoull(argv[i + 1], nullptr, 10);
-        } else {
-            std::fprintf(stderr, "unknown option %s\n", flag.c_str());
-            return 2;
-        }
-    }
-    using furnace::Rolls;
-    const Rolls kind = rolls == "seeded"       ? Rolls::Seeded
-                       : rolls == "low"        ? Rolls::AllLow
-                       : rolls == "high"       ? Rolls::AllHigh
-                       : rolls == "thresholds" ? Rolls::Thresholds
-                                               : Rolls::Clock;
+    std::vector<std::string> rollNames;
+    for (const auto& [name, kind] : kRolls) rollNames.emplace_back(name);
+
+    CLI::App app{"Random clicks and waits across many games, every invariant checked after each event.",
+                 "monkey"};
+    app.add_option("--events", events, "Events to play")->check(wholeNumber())->capture_default_str();
+    app.add_option("--rolls", rolls, "Rolls to play with")
+        ->check(CLI::IsMember(rollNames))
+        ->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the events and of the seeded rolls")
+        ->check(wholeNumber())
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    const Rolls kind =
+        std::find_if(kRolls.begin(), kRolls.end(), [&](const auto& r) { return rolls == r.first; })->second;
     auto source = furnace::makeRolls(kind, seed);
     furnace::Monkey monkey(*source);
     std::uint64_t pickState = seed;

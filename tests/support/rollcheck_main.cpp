@@ -4,9 +4,11 @@
 //   rollcheck [--draws N] [--attempts N] [--alpha A]
 // Every check passes when its p-value is at least A (default 0.01 for the
 // uniformity tests; the frequencies use intervals of 1 - A / 10).
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,19 +62,26 @@ bool within(std::int64_t hits, std::int64_t trials, double p, double z) {
 int main(int argc, char** argv) {
     long long draws = 10'000'000, attempts = 10'000'000;
     double alpha = 0.01;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--draws") {
-            draws = std::atoll(argv[i + 1]);
-        } else if (flag == "--attempts") {
-            attempts = std::atoll(argv[i + 1]);
-        } else if (flag == "--alpha") {
-            alpha = std::atof(argv[i + 1]);
-        } else {
-            std::fprintf(stderr, "unknown option %s\n", flag.c_str());
-            return 2;
-        }
-    }
+    CLI::App app{
+        "Uniformity and independence of the clock source, and attempt frequencies against their odds.",
+        "rollcheck"};
+    constexpr long long kMost = std::numeric_limits<long long>::max();
+    // Fewer draws than this leave the 100 bins of the chi-square test nearly empty.
+    app.add_option("--draws", draws, "Draws of the clock source, for each uniformity check")
+        ->check(CLI::Range(1000LL, kMost))
+        ->capture_default_str();
+    app.add_option("--attempts", attempts, "Attempts of the game's rules, shared by all cases")
+        ->check(CLI::Range(0LL, kMost))
+        ->capture_default_str();
+    app.add_option("--alpha", alpha, "Smallest p-value that passes (the frequencies use 1 - A / 10)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                const double a = std::strtod(text.c_str(), nullptr);
+                return a > 0 && a <= 1 ? std::string() : "Value " + text + " not above 0 and at most 1";
+            },
+            "in (0, 1]"))
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
     Tally tally;
 
     ClockSource clock;
