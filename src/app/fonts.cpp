@@ -22,8 +22,6 @@ QFont fontFor(const FontSpec& look) {
     return font;
 }
 
-}  // namespace furnace
-
-namespace furnace {
 int lineStep(const QFont& font) { return font.pixelSize(); }
+
 }  // namespace furnace

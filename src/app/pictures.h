@@ -22,7 +22,6 @@ public:
     const QPixmap& icon() { return cached(icon_, iconFile_); }
     // The resource files that are not in the program.
     const QStringList& missing() const { return missing_; }
-    qsizetype decodedImages() const { return byContent_.size(); }
 
 private:
     struct Slot {

@@ -3,18 +3,42 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/fonts.h"
 #include "app/main_window.h"
 
 namespace furnace {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: furnace-sim [--help | --version]\n"
+    "Opens the furnace simulator's window. It takes no other arguments.\n";
+
+// --help and --version are answered before Qt starts, so they need no display.
+std::optional<int> answerAlone(int argc, char** argv) {
+    if (argc != 2) return std::nullopt;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+    } else if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("furnace-sim %s\n", FURNACE_VERSION);
+    } else {
+        return std::nullopt;
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
 
 int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& shown) {
+    if (const auto status = answerAlone(argc, argv)) return *status;
     // The window is laid out in pixels; keep it 766 x 547 on every screen.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     if (argc > 1) {
-        std::fprintf(stderr, "furnace-sim takes no arguments\n");
+        std::fprintf(stderr, "furnace-sim: unexpected argument %s\n%s", argv[1], kUsage);
         return 2;
     }
 
