@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <numeric>
 
 #include "app/fonts.h"
 #include "app/main_window.h"
@@ -23,9 +26,55 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 class AppTest : public testing::Test {
 protected:
+    void press(QPoint at) { QTest::mouseClick(&window.canvas(), Qt::LeftButton, {}, at); }
+    // The credit text, the first profession, a furnace and the first piece of
+    // the list, clicked as a player does.
+    void choosePiece(QPoint furnace) {
+        window.show();
+        press(kCredit);
+        press(kFirstProfession);
+        press(furnace);
+        press(kFirstPiece);
+    }
+    QImage frame() { return window.canvas().grab().toImage(); }
+    QRect covered(std::string_view label) {
+        const Rect r = window.form().w.rect(window.form().w.id(label));
+        return QRectF(r.left, r.top, r.width, r.height).toAlignedRect();
+    }
+
+    static constexpr QPoint kCredit{300, 235};  // also over the third profession's button
+    static constexpr QPoint kFirstProfession{300, 315};
+    static constexpr QPoint kFifthProfession{380, 236};
+    static constexpr QPoint kProcessingFurnace{700, 470};
+    static constexpr QPoint kPunchingFurnace{700, 270};
+    static constexpr QPoint kFirstPiece{420, 100};
+    static constexpr QPoint kPlus{531, 390};
+
     ScriptedSource rng;
     MainWindow window{rng};
 };
+
+// The mean brightness of the n brightest pixels of an area of a frame.
+double brightest(const QImage& frame, QRect area, std::size_t n) {
+    std::vector<int> grey;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) grey.push_back(qGray(frame.pixel(x, y)));
+    }
+    std::sort(grey.rbegin(), grey.rend());
+    grey.resize(std::min(n, grey.size()));
+    return std::accumulate(grey.begin(), grey.end(), 0.0) / static_cast<double>(grey.size());
+}
+
+// The columns and rows of an area that hold pixels of the given colour.
+QRect inkOf(const QImage& frame, QRect area, QRgb colour) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (frame.pixel(x, y) == colour) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
 
 TEST_F(AppTest, TheClientAreaIsFixedAt766By547) {
     window.show();
@@ -48,6 +97,50 @@ TEST_F(AppTest, APressReachesTheControlTheClickRuleNames) {
     QTest::mousePress(&window.canvas(), Qt::RightButton, {}, QPoint(300, 200));
     EXPECT_EQ(clicked, std::vector<std::string>{"kaishi"});
     EXPECT_EQ(window.form().w.hitTest(215, 120), window.form().w.id("sy"));
+}
+
+TEST_F(AppTest, ADoubleClickIsOneClick) {
+    window.show();
+    // Through the window system, as the desktop delivers it: press, release,
+    // then a second press that Qt turns into a double-click.
+    QWindow* handle = window.windowHandle();
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, kCredit);
+    const Window& w = window.form().w;
+    EXPECT_TRUE(w.isShown("zyxzk")) << "the profession choice still shows";
+    EXPECT_TRUE(w.isShown("zhiye", 3));
+    EXPECT_TRUE(w.isShown("sy"));
+
+    // A double-click on a profession chooses it, not the piece that appears
+    // under the pointer.
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, kFifthProfession);
+    EXPECT_FALSE(w.isShown("sy"));
+    ASSERT_TRUE(w.hitTest(kFifthProfession.x(), kFifthProfession.y()));
+    EXPECT_EQ(w.control(*w.hitTest(kFifthProfession.x(), kFifthProfession.y())).def->name, "xzb");
+    for (int n = 1; n <= kPieceCount; ++n) EXPECT_FALSE(w.isShown("xzzb", n)) << "piece " << n << " chosen";
+}
+
+TEST_F(AppTest, SmallFiguresAreDrawnInTheirOwnColour) {
+    choosePiece(kProcessingFurnace);
+    ASSERT_EQ(window.form().w.caption("jgsx"), "15");
+    const QImage shot = frame();
+    for (const char* label : {"jgsx", "jgq", "zkbl"}) {
+        EXPECT_GE(brightest(shot, covered(label), 15), 230) << label;
+    }
+}
+
+TEST_F(AppTest, ABoostCountIsNeverCut) {
+    choosePiece(kPunchingFurnace);
+    for (int i = 0; i < 150; ++i) press(kPlus);
+    ASSERT_EQ(window.form().w.caption("sxgs"), "150");
+    const QFontMetrics metrics(fontFor(window.form().w.control(window.form().w.id("sxgs")).def->font));
+    for (const char* count : {"150", "99999"}) {
+        window.form().w.setCaption("sxgs", count);
+        const QRect box = covered("sxgs");
+        const QRect ink = inkOf(frame(), box.adjusted(-40, -2, 8, 14), qRgb(255, 255, 255));
+        EXPECT_GE(ink.width(), metrics.horizontalAdvance(QString::fromLatin1(count)) - 2) << count;
+        EXPECT_LE(ink.height(), box.height()) << count << " stays on one line";
+        EXPECT_LE(ink.right(), box.right() + 1) << count << " grows to the left only";
+    }
 }
 
 TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {

@@ -17,9 +17,12 @@ inline constexpr const char* kKaiFamily = "AR PL KaitiM GB";
 // The families that are not installed; empty when all are there.
 QStringList missingFonts();
 
-// The font of a label, sized in pixels at 96 DPI so that the window looks
-// the same on every screen.
-QFont fontFor(const FontSpec& look);
+// The font of a label, sized in logical pixels so that the window keeps its
+// layout on every screen. Song text of 14 pixels or less is drawn from the
+// face's own bitmap strokes, crisp and in its full colour, where the screen
+// has one device pixel to the logical pixel; on denser screens it is
+// smoothed at the device's resolution.
+QFont fontFor(const FontSpec& look, double devicePixelRatio = 1);
 
 // The distance between two lines of a label: one em, as the game's labels
 // set them, so that ten log lines fill 135 pixels and the twelve-line

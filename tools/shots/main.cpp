@@ -54,6 +54,14 @@ void punchingScreen(Form1& f) {
     log(f, {kPunchingSuccess, kPunchingSuccess, kPunchingFailure, kPunchingSuccess});
 }
 
+// The punching panel with many boost items placed, one + at a time.
+std::function<void(Form1&)> boosted(int count) {
+    return [count](Form1& f) {
+        punchingScreen(f);
+        for (int i = 3; i < count; ++i) jia_Click(f);
+    };
+}
+
 void statisticsScreen(Form1& f) {
     processingScreen(f);
     f.s.jbzs = 48210;
@@ -150,6 +158,8 @@ int main(int argc, char** argv) {
              });
          }},
         {"5-punching.png", [] { return grabScreen(punchingScreen); }},
+        {"5-punching-150-boosts.png", [] { return grabScreen(boosted(150)); }},
+        {"5-punching-12345-boosts.png", [] { return grabScreen(boosted(12345)); }},
         {"6-statistics.png", [] { return grabScreen(statisticsScreen); }},
         {"7-game-over.png", gameOver},
     };
