@@ -247,12 +247,7 @@ QImage statisticsBox(QSize size) {
     }
     p.setPen(QPen(QColor(255, 225, 215), 1.3));
     p.drawRoundedRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(kai(15, true));
-    const QRect text = coveredRect("tongji").translated(-drawnRect("tongjibj").topLeft());
-    const QRect heading(0, 3, r.width(), text.top() - 5);
-    outlinedText(p, heading, Qt::AlignCenter, QStringLiteral("消耗统计"), qc(kGoldLight));
-    separator(p, 24, r.width() - 24, text.top() - 3);
+    // No painted heading: the summary's first line is its title.
     return img;
 }
 

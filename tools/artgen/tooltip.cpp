@@ -1,5 +1,6 @@
 // The item tooltip: strips of one semi-dark box that the game stacks from
 // top to bottom, and the fixed description body of every piece.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,13 +85,15 @@ QImage heading(bool processing, bool punching) {
     return img;
 }
 
+// The box behind a two-line hidden-attribute text, which starts 4 pixels
+// down: its rim runs along the picture's last row, below the second line.
 QImage blankBox(int h) {
     QImage img = strip(h);
     QPainter p(&img);
     p.setPen(QColor(90, 78, 60));
-    p.drawRect(QRect(6, 1, 200, h - 3));
+    p.drawRect(QRect(6, 1, 200, h - 2));
     p.setPen(QColor(0, 0, 0));
-    p.drawRect(QRect(7, 2, 198, h - 5));
+    p.drawRect(QRect(7, 2, 198, h - 4));
     return img;
 }
 
@@ -206,10 +209,11 @@ QImage body(int n) {
     std::vector<Line> lines = {{std::string(pieceName(n)), QColor(238, 237, 191)},
                                {kindOf(n), QColor(255, 255, 255)}};
     for (Line& l : details(n)) lines.push_back(std::move(l));
-    const std::size_t rows = static_cast<std::size_t>((h - 6) / kRowPitch);
-    for (std::size_t i = 0; i < lines.size() && i < rows; ++i) {
+    // Every line is drawn: a body that is short for its lines sets them closer.
+    const int pitch = std::min(kRowPitch, (h - 6) / static_cast<int>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         p.setPen(lines[i].colour);
-        p.drawText(QRect(kTextLeft, 3 + kRowPitch * static_cast<int>(i), 195, 14),
+        p.drawText(QRect(kTextLeft, 3 + pitch * static_cast<int>(i), 195, 14),
                    Qt::AlignLeft | Qt::AlignVCenter, qs(lines[i].text));
     }
     return img;
