@@ -6,11 +6,14 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 #include "app/fonts.h"
 #include "app/main_window.h"
@@ -211,12 +214,84 @@ TEST_F(AppTest, TheMessageBoxShowsItsTextAndTitleAndCloses) {
     EXPECT_EQ(window.host().boxesShown(), 1);
 }
 
+// What a player sees of the window's controls.
+std::vector<std::tuple<bool, std::string, double, double>> controlsOf(MainWindow& window) {
+    std::vector<std::tuple<bool, std::string, double, double>> out;
+    for (const ControlState& c : window.form().w.controls())
+        out.emplace_back(c.shown, c.caption, c.left, c.top);
+    return out;
+}
+
+// Shows a window on one of the two offscreen screens (see main): "plain"
+// at 100 %, "dense" at 200 %.
+void placeOn(QWidget& window, const char* screenName) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() != QLatin1String(screenName)) continue;
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft());
+    }
+    window.show();
+}
+
+TEST(AppScale, AClickAtALogicalPointHitsTheSameControlAtScaleOneAndTwo) {
+    ScriptedSource rng1, rng2;
+    MainWindow plain(rng1), dense(rng2);
+    placeOn(plain, "plain");
+    placeOn(dense, "dense");
+    ASSERT_EQ(plain.devicePixelRatioF(), 1);
+    ASSERT_EQ(dense.devicePixelRatioF(), 2);
+    EXPECT_EQ(dense.size(), QSize(766, 547));
+
+    // Through the window system, which maps device pixels to logical ones:
+    // the frame's corner, the credit text, a profession, the punching furnace,
+    // a piece, + twice and −, then the edges of the 打孔查询 click area
+    // (482.67 to 555.67 across).
+    const QPoint points[] = {{215, 120}, {300, 235}, {300, 315}, {700, 270}, {420, 100}, {531, 390},
+                             {531, 390}, {553, 390}, {482, 478}, {483, 478}, {555, 478}, {556, 478}};
+    for (const QPoint at : points) {
+        for (MainWindow* w : {&plain, &dense}) {
+            // A second apart, so that no two clicks make a double-click.
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at, 1000);
+        }
+        EXPECT_EQ(controlsOf(plain), controlsOf(dense)) << "after a click at " << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(dense.form().w.caption("sxgs"), "1") << "the clicks reached the punching panel";
+}
+
+TEST(AppScale, EachScaleDrawsItsOwnPictures) {
+    ScriptedSource rng1, rng2;
+    MainWindow plain(rng1), dense(rng2);
+    placeOn(plain, "plain");
+    placeOn(dense, "dense");
+    const QImage one = plain.canvas().grab().toImage();
+    const QImage two = dense.canvas().grab().toImage();
+    ASSERT_EQ(two.size(), QSize(1532, 1094));
+    // Open ground right of the start dialog, drawn pixel for pixel from the
+    // picture of its scale.
+    const QImage ground1(QStringLiteral(":/assets/background.png"));
+    const QImage ground2(QStringLiteral(":/assets/background@2x.png"));
+    const QRect spot(560, 20, 40, 40);
+    EXPECT_EQ(one.copy(spot).convertToFormat(QImage::Format_RGB32),
+              ground1.copy(spot).convertToFormat(QImage::Format_RGB32));
+    const QRect spot2(spot.topLeft() * 2, spot.size() * 2);
+    EXPECT_EQ(two.copy(spot2).convertToFormat(QImage::Format_RGB32),
+              ground2.copy(spot2).convertToFormat(QImage::Format_RGB32));
+}
+
 }  // namespace
 }  // namespace furnace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Two offscreen screens side by side, the second scaled to 200 %.
+    QTemporaryFile screens;
+    if (!screens.open()) return 1;
+    screens.write(R"({"screens": [
+        {"name": "plain", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "dense", "x": 1920, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96, "logicalBaseDpi": 96}
+    ]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

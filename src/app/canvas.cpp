@@ -61,7 +61,10 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void Canvas::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
-    p.drawPixmap(0, 0, pictures_.background());
+    const double ratio = devicePixelRatioF();
+    // Between 100 % and 200 % the @2x pictures are scaled down, smoothly.
+    if (ratio != 1 && ratio != 2) p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(0, 0, pictures_.background(ratio));
     const auto& controls = form_.w.controls();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         const ControlState& c = *it;
@@ -71,7 +74,7 @@ void Canvas::paintEvent(QPaintEvent* /*event*/) {
             const auto id = static_cast<ControlId>(&c - controls.data());
             // Thirds of a pixel round to the nearest pixel, keeping pictures crisp.
             p.drawPixmap(static_cast<int>(std::lround(c.left)), static_cast<int>(std::lround(c.top)),
-                         pictures_.of(id));
+                         pictures_.of(id, ratio));
         } else if (!c.caption.empty()) {
             drawLabel(p, c);
         }

@@ -34,8 +34,8 @@ std::optional<int> answerAlone(int argc, char** argv) {
 
 int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& shown) {
     if (const auto status = answerAlone(argc, argv)) return *status;
-    // The window is laid out in pixels; keep it 766 x 547 on every screen.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The window is laid out in logical pixels and follows the screen's
+    // scale factor; pictures and text are drawn at the device's resolution.
     QApplication app(argc, argv);
     if (argc > 1) {
         std::fprintf(stderr, "furnace-sim: unexpected argument %s\n%s", argv[1], kUsage);

@@ -57,8 +57,8 @@ QColor mix(QColor a, QColor b, double t);  // t = 0 gives a, 1 gives b
 QFont song(int px, bool bold = false);
 QFont kai(int px, bool bold = false);
 
-// Pictures are made at the current scale. Opaque pictures are written without alpha so that they decode straight
-// into the screen's format; only pictures that need it keep an alpha channel.
+// Pictures are made at the current scale. Opaque pictures are written without alpha so that they decode
+// straight into the screen's format; only pictures that need it keep an alpha channel.
 QImage opaqueImage(int w, int h, Rgb fill);
 QImage alphaImage(int w, int h);
 // The pixels of a picture that another picture is drawn over, so that the two

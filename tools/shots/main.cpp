@@ -135,7 +135,6 @@ QImage gameOver() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: shots OUTPUT_FOLDER\n");
