@@ -1,21 +1,21 @@
 // The Qt front end under the offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <tuple>
 
 #include "app/fonts.h"
+#include "app/game_box.h"
 #include "app/main_window.h"
 #include "model/catalogue.h"
 #include "model/hidden.h"
@@ -197,21 +197,50 @@ TEST(AppFonts, EveryGlyphTheGameWritesIsInItsFont) {
     }
 }
 
-TEST_F(AppTest, TheMessageBoxShowsItsTextAndTitleAndCloses) {
-    QString title, text;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        EXPECT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-        box->button(QMessageBox::Ok)->click();
-    });
-    window.host().messageBox("恭喜！装备全爆完啦...重新来过吧！", "GAME OVER");
-    EXPECT_EQ(title, QStringLiteral("GAME OVER"));
-    EXPECT_EQ(text, QStringLiteral("恭喜！装备全爆完啦...重新来过吧！"));
-    EXPECT_EQ(window.host().boxesShown(), 1);
+TEST_F(AppTest, TheGameOverBoxIsTheGamesOwnAndEveryWayOutClosesIt) {
+    const struct {
+        const char* what;
+        std::function<void(GameBox&)> close;
+    } ways[] = {
+        {"确定", [](GameBox& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, b.okButton().center()); }},
+        {"Return", [](GameBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+        {"Escape", [](GameBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+        {"closing", [](GameBox& b) { b.close(); }},
+    };
+    window.show();
+    int shown = 0;
+    for (const auto& way : ways) {
+        bool open = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << way.what;
+            open = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("GAME OVER"));
+            EXPECT_EQ(box->text(), QStringLiteral("恭喜！装备全爆完啦...重新来过吧！"));
+            EXPECT_TRUE(box->isModal());
+            EXPECT_EQ(box->parentWidget(), &window);
+            way.close(*box);
+            // Should the way fail, the test ends instead of waiting.
+            if (box->isVisible()) {
+                ADD_FAILURE() << way.what << " left the box open";
+                box->done(0);
+            }
+        });
+        window.host().messageBox("恭喜！装备全爆完啦...重新来过吧！", "GAME OVER");
+        EXPECT_TRUE(open) << way.what;
+        EXPECT_EQ(window.host().boxesShown(), ++shown);
+    }
+}
+
+TEST_F(AppTest, TheGameOverBoxWritesInTheSongFace) {
+    GameBox box(QStringLiteral("GAME OVER"), QStringLiteral("恭喜！装备全爆完啦...重新来过吧！"), &window);
+    box.show();
+    const QImage shot = box.grab().toImage();
+    // The text is drawn from the Song face's strikes in its own colour, and
+    // the button is a painted one, not a style's.
+    EXPECT_GE(brightest(shot, QRect(0, 0, shot.width(), box.okButton().top() - 4), 15), 200);
+    EXPECT_TRUE(inkOf(shot, box.okButton(), qRgb(214, 172, 96)).isValid()) << "the button's gold border";
+    EXPECT_TRUE(box.findChildren<QWidget*>().isEmpty()) << "no widgets of the style inside";
 }
 
 // What a player sees of the window's controls.

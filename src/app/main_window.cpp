@@ -2,9 +2,10 @@
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "app/game_box.h"
 
 namespace furnace {
 namespace {
@@ -16,7 +17,7 @@ void QtHost::messageBox(std::string_view text, std::string_view title) {
     // The box is shown from inside a click; the window behind it should
     // already show what the click did.
     if (window_) window_->repaint();
-    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, window_);
+    GameBox box(qs(title), qs(text), window_);
     box.exec();
 }
 

@@ -11,7 +11,7 @@
 
 namespace furnace {
 
-// The desktop side of the window's services: Qt's message box and closing.
+// The desktop side of the window's services: the game's modal box and closing.
 class QtHost final : public Host {
 public:
     void attach(QWidget* window) { window_ = window; }

@@ -4,13 +4,13 @@
 // canvas is grabbed. Nothing here rolls dice: no attempt is made.
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 
 #include "app/fonts.h"
+#include "app/game_box.h"
 #include "app/main_window.h"
 #include "flow/equipment_loss.h"
 #include "flow/furnaces.h"
@@ -101,10 +101,9 @@ QImage gameOver() {
 
     QImage screen, content;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
         if (!box) return;
         screen = window.canvas().grab().toImage();
-        box->adjustSize();
         content = box->grab().toImage();
         box->accept();
     });
