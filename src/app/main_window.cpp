@@ -47,10 +47,19 @@ MainWindow::MainWindow(RandomSource& rng)
 void MainWindow::centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    QRect frame(QPoint(), size());
-    frame.moveCenter(area.center());
+    // The whole frame, title bar included, is centred; until a window manager
+    // has framed the window, its frame is the client area alone.
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+    if (frame.size() == size() && !framed_) {
+        // The frame is known once the window manager has framed the shown
+        // window, before its first frame is painted: centre again then.
+        framed_ = true;
+        connect(canvas_, &Canvas::firstPaint, this, [this] {
+            if (frameGeometry().size() != size()) centre();
+        });
+    }
 }
 
 }  // namespace furnace
