@@ -147,7 +147,11 @@ TEST_F(AppTest, ABoostCountIsNeverCut) {
 }
 
 TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
-    ASSERT_TRUE(missingFonts().isEmpty());
+    const FaceChoice installed = chooseFaces(closestChineseFace);
+    ASSERT_TRUE(installed.faces);
+    EXPECT_EQ(installed.faces->song, QString::fromLatin1(kSongFamily));
+    EXPECT_EQ(installed.faces->kai, QString::fromLatin1(kKaiFamily));
+    EXPECT_TRUE(installed.warnings.isEmpty()) << installed.warnings.join(' ').toStdString();
     EXPECT_EQ(QFontInfo(fontFor({Face::Song, 9, true})).family(), QString::fromLatin1(kSongFamily));
     EXPECT_EQ(QFontInfo(fontFor({Face::Kai, 12, false})).family(), QString::fromLatin1(kKaiFamily));
     EXPECT_EQ(fontFor({Face::Kai, 15.75, true}).pixelSize(), 21);
@@ -171,6 +175,37 @@ TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
     const auto& hidden = w.control(w.id("jgycsz"));
     EXPECT_LE(2 * lineStep(fontFor(hidden.def->font)), hidden.def->rect.height)
         << "both lines of a hidden text fit";
+}
+
+TEST(AppFonts, AMissingFaceGivesWayToTheClosestChineseFaceAndNoneRefuses) {
+    const QString song = QString::fromLatin1(kSongFamily), kai = QString::fromLatin1(kKaiFamily);
+    const QString noto = QStringLiteral("Noto Serif CJK SC");
+    const struct {
+        const char* what;
+        ChineseFaceFinder find;
+        std::optional<Faces> faces;
+        int warnings;
+    } cases[] = {
+        {"both installed", [](const QString& f) { return std::optional(f); }, Faces{song, kai}, 0},
+        {"no Kai face", [&](const QString& f) { return std::optional(f == kai ? song : f); },
+         Faces{song, song}, 1},
+        {"only another Chinese face", [&](const QString&) { return std::optional(noto); }, Faces{noto, noto},
+         2},
+        {"no Chinese face", [](const QString&) { return std::optional<QString>(); }, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const FaceChoice choice = chooseFaces(c.find);
+        EXPECT_EQ(choice.faces.has_value(), c.faces.has_value()) << c.what;
+        if (choice.faces && c.faces) {
+            EXPECT_EQ(choice.faces->song, c.faces->song) << c.what;
+            EXPECT_EQ(choice.faces->kai, c.faces->kai) << c.what;
+        }
+        EXPECT_EQ(choice.warnings.size(), c.warnings) << c.what;
+    }
+    // A face that does not exist falls to an installed one with Chinese glyphs.
+    const auto stand = closestChineseFace(QStringLiteral("No Such Face CN"));
+    ASSERT_TRUE(stand);
+    EXPECT_TRUE(QFontMetrics(QFont(*stand)).inFontUcs4(U'炉')) << stand->toStdString();
 }
 
 TEST(AppFonts, EveryGlyphTheGameWritesIsInItsFont) {

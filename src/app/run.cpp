@@ -42,16 +42,18 @@ int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& 
         return 2;
     }
 
-    const QStringList missing = missingFonts();
-    if (!missing.isEmpty()) {
+    const FaceChoice faces = chooseFaces(closestChineseFace);
+    for (const QString& warning : faces.warnings) std::fprintf(stderr, "%s\n", qPrintable(warning));
+    if (!faces.faces) {
         const QString text = QStringLiteral(
-                                 "Missing fonts: %1\nInstall the Debian packages fonts-arphic-uming and "
-                                 "fonts-arphic-gkai00mp, then start the simulator again.")
-                                 .arg(missing.join(QStringLiteral(", ")));
+            "找不到中文字体。请安装 fonts-arphic-uming 和 fonts-arphic-gkai00mp 后再启动模拟器。\n"
+            "No Chinese font is installed. Install the Debian packages fonts-arphic-uming and "
+            "fonts-arphic-gkai00mp, then start the simulator again.");
         std::fprintf(stderr, "%s\n", qPrintable(text));
         QMessageBox::critical(nullptr, QStringLiteral("furnace-sim"), text);
         return 1;
     }
+    useFaces(*faces.faces);
 
     ClockSource rng;
     MainWindow window(rng);
