@@ -30,7 +30,9 @@ namespace {
 QFont face(const char* family, int px, bool bold, bool kaiFace) {
     QFont f(QString::fromLatin1(family));
     f.setPixelSize(px);
-    f.setBold(bold);
+    // At twice the scale small Song text is smoothed, and set a step heavier
+    // so that its strokes weigh what the one-pixel strikes weigh.
+    f.setBold(bold || (px <= 14 && !kaiFace && gScale > 1));
     // Small Song text uses the face's own crisp bitmap strokes, as game
     // interfaces do; larger text, and all text at twice the scale, is smoothed.
     f.setStyleStrategy(px <= 14 && !kaiFace && gScale == 1 ? QFont::NoAntialias : QFont::PreferAntialias);
