@@ -79,13 +79,8 @@ QImage grabScreen(const std::function<void(Form1&)>& setup) {
     return window.canvas().grab().toImage();
 }
 
-// The window with the game-over box over it, taken while the box is up: the
-// swordsman loses his fifth and last piece. Offscreen windows have no frame,
-// so the box gets a painted title bar.
-QImage gameOver() {
-    ScriptedSource rng;
-    MainWindow window(rng);
-    Form1& f = window.form();
+// The swordsman has lost four pieces; the shield is his last.
+void lastPieceLeft(Form1& f) {
     kaishi_Click(f);
     zhiye_Click(f, 5);
     dkl_Click(f);
@@ -97,6 +92,16 @@ QImage gameOver() {
     f.s.kongshu(21) = 3;
     xzb_Click(f, 21);
     log(f, {kPunchingSuccess, kPunchingFailure, kPunchingFailure, kPunchingSuccess, kPunchingFailure});
+}
+
+// The window with the game-over box over it, taken while the box is up: the
+// swordsman loses his fifth and last piece. Offscreen windows have no frame,
+// so the box gets a painted title bar.
+QImage gameOver() {
+    ScriptedSource rng;
+    MainWindow window(rng);
+    Form1& f = window.form();
+    lastPieceLeft(f);
     window.show();
 
     QImage screen, content;
@@ -133,10 +138,23 @@ QImage gameOver() {
 
 }  // namespace
 
+// The game-over box on a real display, for a look at it under a window
+// manager: the window shows, then the last piece is lost.
+int showGameOver() {
+    ScriptedSource rng;
+    MainWindow window(rng);
+    lastPieceLeft(window.form());
+    window.centre();
+    window.show();
+    QTimer::singleShot(500, &window, [&window] { baozb(window.form()); });
+    return QApplication::exec();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--show-game-over") return showGameOver();
     if (argc != 2) {
-        std::fprintf(stderr, "usage: shots OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: shots OUTPUT_FOLDER | shots --show-game-over\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
