@@ -17,6 +17,7 @@
 #include "app/fonts.h"
 #include "app/game_box.h"
 #include "app/main_window.h"
+#include "app/run.h"
 #include "model/catalogue.h"
 #include "model/hidden.h"
 #include "model/statistics.h"
@@ -143,6 +144,21 @@ TEST_F(AppTest, ABoostCountIsNeverCut) {
         EXPECT_GE(ink.width(), metrics.horizontalAdvance(QString::fromLatin1(count)) - 2) << count;
         EXPECT_LE(ink.height(), box.height()) << count << " stays on one line";
         EXPECT_LE(ink.right(), box.right() + 1) << count << " grows to the left only";
+    }
+}
+
+TEST(AppArguments, HelpAndVersionAnswerAndEndWell) {
+    const struct {
+        const char* argument;
+        const char* starts;
+    } cases[] = {{"--help", "Usage: furnace-sim [--help | --version]\n"}, {"--version", "furnace-sim 1."}};
+    for (const auto& c : cases) {
+        std::string program = "furnace-sim", argument = c.argument;
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runSimulator(2, argv), 0) << c.argument;
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.starts, 0), 0U) << out;
     }
 }
 
