@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "descriptions.h"
 #include "layout.h"
 #include "style.h"
 #include "ui/controls.h"
@@ -140,6 +141,26 @@ TEST(Assets, SharedPicturesAreOneAndTheSameFile) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), bytes) << other << " differs from " << group.front();
         }
+    }
+}
+
+// The runs of rows of a tooltip picture that hold text: rows with a pixel
+// other than the strip's fill between its rims.
+int textBands(const QImage& img) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool ink = false;
+        for (int x = 3; x < img.width() - 3 && !ink; ++x) ink = at(img, {x, y}) != kTipFill;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+TEST(Assets, EveryTooltipBodyShowsEveryLine) {
+    for (int n = 1; n <= 21; ++n) {
+        EXPECT_EQ(textBands(load(file("zb", n))), static_cast<int>(bodyLines(n).size())) << "piece " << n;
     }
 }
 
