@@ -8,7 +8,10 @@ namespace furnace {
 namespace {
 
 // The faces in use; the Arphic ones unless `useFaces` chose others.
-Faces gFaces{QString::fromLatin1(kSongFamily), QString::fromLatin1(kKaiFamily)};
+Faces& current() {
+    static Faces faces{QString::fromLatin1(kSongFamily), QString::fromLatin1(kKaiFamily)};
+    return faces;
+}
 
 const FcChar8* fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
 
@@ -63,11 +66,12 @@ FaceChoice chooseFaces(const ChineseFaceFinder& find) {
     return choice;
 }
 
-void useFaces(const Faces& faces) { gFaces = faces; }
+void useFaces(const Faces& faces) { current() = faces; }
 
 QFont fontFor(const FontSpec& look, double devicePixelRatio) {
     const bool kai = look.face == Face::Kai;
-    QFont font(kai ? gFaces.kai : gFaces.song);
+    const Faces& faces = current();
+    QFont font(kai ? faces.kai : faces.song);
     // 9 pt = 12 px, 12 pt = 16 px, 15.75 pt = 21 px, 18 pt = 24 px.
     const int px = static_cast<int>(std::lround(look.points * 96.0 / 72.0));
     font.setPixelSize(px);
@@ -75,7 +79,7 @@ QFont fontFor(const FontSpec& look, double devicePixelRatio) {
     // Antialiasing spreads the thin strokes of small Song text over grey
     // pixels; the Arphic face's bitmap strikes keep every stroke one whole
     // pixel wide. A substitute face has no strikes and stays smoothed.
-    const bool strikes = !kai && gFaces.song == QLatin1String(kSongFamily);
+    const bool strikes = !kai && faces.song == QLatin1String(kSongFamily);
     if (strikes && px <= 14 && devicePixelRatio < 1.5) font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
