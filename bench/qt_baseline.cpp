@@ -33,7 +33,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     Bare w;
     w.setFixedSize(766, 547);

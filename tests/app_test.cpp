@@ -1,16 +1,23 @@
 // The Qt front end under the offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <tuple>
 
 #include "app/fonts.h"
+#include "app/game_box.h"
 #include "app/main_window.h"
+#include "app/run.h"
 #include "model/catalogue.h"
 #include "model/hidden.h"
 #include "model/statistics.h"
@@ -23,9 +30,55 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 class AppTest : public testing::Test {
 protected:
+    void press(QPoint at) { QTest::mouseClick(&window.canvas(), Qt::LeftButton, {}, at); }
+    // The credit text, the first profession, a furnace and the first piece of
+    // the list, clicked as a player does.
+    void choosePiece(QPoint furnace) {
+        window.show();
+        press(kCredit);
+        press(kFirstProfession);
+        press(furnace);
+        press(kFirstPiece);
+    }
+    QImage frame() { return window.canvas().grab().toImage(); }
+    QRect covered(std::string_view label) {
+        const Rect r = window.form().w.rect(window.form().w.id(label));
+        return QRectF(r.left, r.top, r.width, r.height).toAlignedRect();
+    }
+
+    static constexpr QPoint kCredit{300, 235};  // also over the third profession's button
+    static constexpr QPoint kFirstProfession{300, 315};
+    static constexpr QPoint kFifthProfession{380, 236};
+    static constexpr QPoint kProcessingFurnace{700, 470};
+    static constexpr QPoint kPunchingFurnace{700, 270};
+    static constexpr QPoint kFirstPiece{420, 100};
+    static constexpr QPoint kPlus{531, 390};
+
     ScriptedSource rng;
     MainWindow window{rng};
 };
+
+// The mean brightness of the n brightest pixels of an area of a frame.
+double brightest(const QImage& frame, QRect area, std::size_t n) {
+    std::vector<int> grey;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) grey.push_back(qGray(frame.pixel(x, y)));
+    }
+    std::sort(grey.rbegin(), grey.rend());
+    grey.resize(std::min(n, grey.size()));
+    return std::accumulate(grey.begin(), grey.end(), 0.0) / static_cast<double>(grey.size());
+}
+
+// The columns and rows of an area that hold pixels of the given colour.
+QRect inkOf(const QImage& frame, QRect area, QRgb colour) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (frame.pixel(x, y) == colour) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
 
 TEST_F(AppTest, TheClientAreaIsFixedAt766By547) {
     window.show();
@@ -50,8 +103,71 @@ TEST_F(AppTest, APressReachesTheControlTheClickRuleNames) {
     EXPECT_EQ(window.form().w.hitTest(215, 120), window.form().w.id("sy"));
 }
 
+TEST_F(AppTest, ADoubleClickIsOneClick) {
+    window.show();
+    // Through the window system, as the desktop delivers it: press, release,
+    // then a second press that Qt turns into a double-click.
+    QWindow* handle = window.windowHandle();
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, kCredit);
+    const Window& w = window.form().w;
+    EXPECT_TRUE(w.isShown("zyxzk")) << "the profession choice still shows";
+    EXPECT_TRUE(w.isShown("zhiye", 3));
+    EXPECT_TRUE(w.isShown("sy"));
+
+    // A double-click on a profession chooses it, not the piece that appears
+    // under the pointer.
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, kFifthProfession);
+    EXPECT_FALSE(w.isShown("sy"));
+    ASSERT_TRUE(w.hitTest(kFifthProfession.x(), kFifthProfession.y()));
+    EXPECT_EQ(w.control(*w.hitTest(kFifthProfession.x(), kFifthProfession.y())).def->name, "xzb");
+    for (int n = 1; n <= kPieceCount; ++n) EXPECT_FALSE(w.isShown("xzzb", n)) << "piece " << n << " chosen";
+}
+
+TEST_F(AppTest, SmallFiguresAreDrawnInTheirOwnColour) {
+    choosePiece(kProcessingFurnace);
+    ASSERT_EQ(window.form().w.caption("jgsx"), "15");
+    const QImage shot = frame();
+    for (const char* label : {"jgsx", "jgq", "zkbl"}) {
+        EXPECT_GE(brightest(shot, covered(label), 15), 230) << label;
+    }
+}
+
+TEST_F(AppTest, ABoostCountIsNeverCut) {
+    choosePiece(kPunchingFurnace);
+    for (int i = 0; i < 150; ++i) press(kPlus);
+    ASSERT_EQ(window.form().w.caption("sxgs"), "150");
+    const QFontMetrics metrics(fontFor(window.form().w.control(window.form().w.id("sxgs")).def->font));
+    for (const char* count : {"150", "99999"}) {
+        window.form().w.setCaption("sxgs", count);
+        const QRect box = covered("sxgs");
+        const QRect ink = inkOf(frame(), box.adjusted(-40, -2, 8, 14), qRgb(255, 255, 255));
+        EXPECT_GE(ink.width(), metrics.horizontalAdvance(QString::fromLatin1(count)) - 2) << count;
+        EXPECT_LE(ink.height(), box.height()) << count << " stays on one line";
+        EXPECT_LE(ink.right(), box.right() + 1) << count << " grows to the left only";
+    }
+}
+
+TEST(AppArguments, HelpAndVersionAnswerAndEndWell) {
+    const struct {
+        const char* argument;
+        const char* starts;
+    } cases[] = {{"--help", "Usage: furnace-sim [--help | --version]\n"}, {"--version", "furnace-sim 1."}};
+    for (const auto& c : cases) {
+        std::string program = "furnace-sim", argument = c.argument;
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runSimulator(2, argv), 0) << c.argument;
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.starts, 0), 0U) << out;
+    }
+}
+
 TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
-    ASSERT_TRUE(missingFonts().isEmpty());
+    const FaceChoice installed = chooseFaces(closestChineseFace);
+    ASSERT_TRUE(installed.faces);
+    EXPECT_EQ(installed.faces->song, QString::fromLatin1(kSongFamily));
+    EXPECT_EQ(installed.faces->kai, QString::fromLatin1(kKaiFamily));
+    EXPECT_TRUE(installed.warnings.isEmpty()) << installed.warnings.join(' ').toStdString();
     EXPECT_EQ(QFontInfo(fontFor({Face::Song, 9, true})).family(), QString::fromLatin1(kSongFamily));
     EXPECT_EQ(QFontInfo(fontFor({Face::Kai, 12, false})).family(), QString::fromLatin1(kKaiFamily));
     EXPECT_EQ(fontFor({Face::Kai, 15.75, true}).pixelSize(), 21);
@@ -75,6 +191,37 @@ TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
     const auto& hidden = w.control(w.id("jgycsz"));
     EXPECT_LE(2 * lineStep(fontFor(hidden.def->font)), hidden.def->rect.height)
         << "both lines of a hidden text fit";
+}
+
+TEST(AppFonts, AMissingFaceGivesWayToTheClosestChineseFaceAndNoneRefuses) {
+    const QString song = QString::fromLatin1(kSongFamily), kai = QString::fromLatin1(kKaiFamily);
+    const QString noto = QStringLiteral("Noto Serif CJK SC");
+    const struct {
+        const char* what;
+        ChineseFaceFinder find;
+        std::optional<Faces> faces;
+        int warnings;
+    } cases[] = {
+        {"both installed", [](const QString& f) { return std::optional(f); }, Faces{song, kai}, 0},
+        {"no Kai face", [&](const QString& f) { return std::optional(f == kai ? song : f); },
+         Faces{song, song}, 1},
+        {"only another Chinese face", [&](const QString&) { return std::optional(noto); }, Faces{noto, noto},
+         2},
+        {"no Chinese face", [](const QString&) { return std::optional<QString>(); }, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const FaceChoice choice = chooseFaces(c.find);
+        EXPECT_EQ(choice.faces.has_value(), c.faces.has_value()) << c.what;
+        if (choice.faces && c.faces) {
+            EXPECT_EQ(choice.faces->song, c.faces->song) << c.what;
+            EXPECT_EQ(choice.faces->kai, c.faces->kai) << c.what;
+        }
+        EXPECT_EQ(choice.warnings.size(), c.warnings) << c.what;
+    }
+    // A face that does not exist falls to an installed one with Chinese glyphs.
+    const auto stand = closestChineseFace(QStringLiteral("No Such Face CN"));
+    ASSERT_TRUE(stand);
+    EXPECT_TRUE(QFontMetrics(QFont(*stand)).inFontUcs4(U'炉')) << stand->toStdString();
 }
 
 TEST(AppFonts, EveryGlyphTheGameWritesIsInItsFont) {
@@ -101,29 +248,130 @@ TEST(AppFonts, EveryGlyphTheGameWritesIsInItsFont) {
     }
 }
 
-TEST_F(AppTest, TheMessageBoxShowsItsTextAndTitleAndCloses) {
-    QString title, text;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        EXPECT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-        box->button(QMessageBox::Ok)->click();
-    });
-    window.host().messageBox("恭喜！装备全爆完啦...重新来过吧！", "GAME OVER");
-    EXPECT_EQ(title, QStringLiteral("GAME OVER"));
-    EXPECT_EQ(text, QStringLiteral("恭喜！装备全爆完啦...重新来过吧！"));
-    EXPECT_EQ(window.host().boxesShown(), 1);
+TEST_F(AppTest, TheGameOverBoxIsTheGamesOwnAndEveryWayOutClosesIt) {
+    const struct {
+        const char* what;
+        std::function<void(GameBox&)> close;
+    } ways[] = {
+        {"确定", [](GameBox& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, b.okButton().center()); }},
+        {"Return", [](GameBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+        {"Escape", [](GameBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+        {"closing", [](GameBox& b) { b.close(); }},
+    };
+    window.show();
+    int shown = 0;
+    for (const auto& way : ways) {
+        bool open = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << way.what;
+            open = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("GAME OVER"));
+            EXPECT_EQ(box->text(), QStringLiteral("恭喜！装备全爆完啦...重新来过吧！"));
+            EXPECT_TRUE(box->isModal());
+            EXPECT_EQ(box->parentWidget(), &window);
+            way.close(*box);
+            // Should the way fail, the test ends instead of waiting.
+            if (box->isVisible()) {
+                ADD_FAILURE() << way.what << " left the box open";
+                box->done(0);
+            }
+        });
+        window.host().messageBox("恭喜！装备全爆完啦...重新来过吧！", "GAME OVER");
+        EXPECT_TRUE(open) << way.what;
+        EXPECT_EQ(window.host().boxesShown(), ++shown);
+    }
+}
+
+TEST_F(AppTest, TheGameOverBoxWritesInTheSongFace) {
+    GameBox box(QStringLiteral("GAME OVER"), QStringLiteral("恭喜！装备全爆完啦...重新来过吧！"), &window);
+    box.show();
+    const QImage shot = box.grab().toImage();
+    // The text is drawn from the Song face's strikes in its own colour, and
+    // the button is a painted one, not a style's.
+    EXPECT_GE(brightest(shot, QRect(0, 0, shot.width(), box.okButton().top() - 4), 15), 200);
+    EXPECT_TRUE(inkOf(shot, box.okButton(), qRgb(214, 172, 96)).isValid()) << "the button's gold border";
+    EXPECT_TRUE(box.findChildren<QWidget*>().isEmpty()) << "no widgets of the style inside";
+}
+
+// What a player sees of the window's controls.
+std::vector<std::tuple<bool, std::string, double, double>> controlsOf(MainWindow& window) {
+    std::vector<std::tuple<bool, std::string, double, double>> out;
+    for (const ControlState& c : window.form().w.controls())
+        out.emplace_back(c.shown, c.caption, c.left, c.top);
+    return out;
+}
+
+// Shows a window on one of the two offscreen screens (see main): "plain"
+// at 100 %, "dense" at 200 %.
+void placeOn(QWidget& window, const char* screenName) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() != QLatin1String(screenName)) continue;
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft());
+    }
+    window.show();
+}
+
+TEST(AppScale, AClickAtALogicalPointHitsTheSameControlAtScaleOneAndTwo) {
+    ScriptedSource rng1, rng2;
+    MainWindow plain(rng1), dense(rng2);
+    placeOn(plain, "plain");
+    placeOn(dense, "dense");
+    ASSERT_EQ(plain.devicePixelRatioF(), 1);
+    ASSERT_EQ(dense.devicePixelRatioF(), 2);
+    EXPECT_EQ(dense.size(), QSize(766, 547));
+
+    // Through the window system, which maps device pixels to logical ones:
+    // the frame's corner, the credit text, a profession, the punching furnace,
+    // a piece, + twice and −, then the edges of the 打孔查询 click area
+    // (482.67 to 555.67 across).
+    const QPoint points[] = {{215, 120}, {300, 235}, {300, 315}, {700, 270}, {420, 100}, {531, 390},
+                             {531, 390}, {553, 390}, {482, 478}, {483, 478}, {555, 478}, {556, 478}};
+    for (const QPoint at : points) {
+        for (MainWindow* w : {&plain, &dense}) {
+            // A second apart, so that no two clicks make a double-click.
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at, 1000);
+        }
+        EXPECT_EQ(controlsOf(plain), controlsOf(dense)) << "after a click at " << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(dense.form().w.caption("sxgs"), "1") << "the clicks reached the punching panel";
+}
+
+TEST(AppScale, EachScaleDrawsItsOwnPictures) {
+    ScriptedSource rng1, rng2;
+    MainWindow plain(rng1), dense(rng2);
+    placeOn(plain, "plain");
+    placeOn(dense, "dense");
+    const QImage one = plain.canvas().grab().toImage();
+    const QImage two = dense.canvas().grab().toImage();
+    ASSERT_EQ(two.size(), QSize(1532, 1094));
+    // Open ground right of the start dialog, drawn pixel for pixel from the
+    // picture of its scale.
+    const QImage ground1(QStringLiteral(":/assets/background.png"));
+    const QImage ground2(QStringLiteral(":/assets/background@2x.png"));
+    const QRect spot(560, 20, 40, 40);
+    EXPECT_EQ(one.copy(spot).convertToFormat(QImage::Format_RGB32),
+              ground1.copy(spot).convertToFormat(QImage::Format_RGB32));
+    const QRect spot2(spot.topLeft() * 2, spot.size() * 2);
+    EXPECT_EQ(two.copy(spot2).convertToFormat(QImage::Format_RGB32),
+              ground2.copy(spot2).convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
 }  // namespace furnace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Two offscreen screens side by side, the second scaled to 200 %.
+    QTemporaryFile screens;
+    if (!screens.open()) return 1;
+    screens.write(R"({"screens": [
+        {"name": "plain", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "dense", "x": 1920, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96, "logicalBaseDpi": 96}
+    ]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

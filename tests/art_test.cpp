@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <cstdlib>
 #include <set>
 #include <string>
 
+#include "descriptions.h"
 #include "layout.h"
 #include "style.h"
 #include "ui/controls.h"
@@ -38,21 +40,66 @@ std::string show(Rgb c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-TEST(Assets, EveryPictureHasItsControlsSizeAndNothingElseIsThere) {
+// NAME.png, or NAME@2x.png at twice the scale.
+std::string atScale(std::string_view file, int scale) {
+    std::string name(file);
+    if (scale > 1) name.insert(name.rfind('.'), "@" + std::to_string(scale) + "x");
+    return name;
+}
+
+TEST(Assets, EveryPictureHasItsControlsSizeAtBothScalesAndNothingElseIsThere) {
     std::set<QString> expected;
-    for (const ControlDef& d : controlTable()) {
-        if (d.kind != Kind::Picture || !d.hasImage) continue;
-        expected.insert(QString::fromStdString(d.assetName()));
-        const QImage img = load(d.assetName());
-        EXPECT_EQ(img.size(), QSize(static_cast<int>(d.rect.width), static_cast<int>(d.rect.height)))
-            << d.assetName();
+    for (const int scale : {1, 2}) {
+        for (const ControlDef& d : controlTable()) {
+            if (d.kind != Kind::Picture || !d.hasImage) continue;
+            const std::string name = atScale(d.assetName(), scale);
+            expected.insert(QString::fromStdString(name));
+            EXPECT_EQ(load(name).size(),
+                      QSize(static_cast<int>(d.rect.width), static_cast<int>(d.rect.height)) * scale)
+                << name;
+        }
+        const std::string background = atScale(kBackgroundAsset, scale), icon = atScale(kIconAsset, scale);
+        EXPECT_EQ(load(background).size(), QSize(kBackgroundWidth, kBackgroundHeight) * scale);
+        EXPECT_EQ(load(icon).size(), QSize(kIconSize, kIconSize) * scale);
+        expected.insert(QString::fromStdString(background));
+        expected.insert(QString::fromStdString(icon));
     }
-    EXPECT_EQ(load(kBackgroundAsset).size(), QSize(kBackgroundWidth, kBackgroundHeight));
-    EXPECT_EQ(load(kIconAsset).size(), QSize(kIconSize, kIconSize));
-    expected.insert(QString::fromUtf8(kBackgroundAsset.data()));
-    expected.insert(QString::fromUtf8(kIconAsset.data()));
     for (const QString& f : QDir(QStringLiteral(FURNACE_ASSETS_DIR)).entryList({QStringLiteral("*.png")})) {
         EXPECT_TRUE(expected.count(f)) << f.toStdString() << " belongs to no control";
+    }
+}
+
+// Mean absolute difference per channel between two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+TEST(Assets, EachDoublePictureIsThePlainOnePaintedFiner) {
+    for (const QString& f :
+         QDir(QStringLiteral(FURNACE_ASSETS_DIR)).entryList({QStringLiteral("*@2x.png")})) {
+        const std::string two = f.toStdString();
+        const std::string one = two.substr(0, two.size() - 7) + ".png";
+        const QImage small = load(one), large = load(two);
+        // Halved, it shows what the plain picture shows, where it shows it
+        // (text differs most: smoothed at twice the size, bitmap strokes at 100 %).
+        const QImage halved = large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(halved, small), 16) << two;
+    }
+    // Where there are curves, noise and text, it is no blown-up copy.
+    for (const std::string_view name : {kBackgroundAsset, kIconAsset, std::string_view("jgjm.png"),
+                                        std::string_view("dkjm.png"), std::string_view("sy.png")}) {
+        const QImage small = load(name), large = load(atScale(name, 2));
+        const QImage blown = small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        EXPECT_GT(meanDifference(blown, large), 0.5) << name;
     }
 }
 
@@ -94,6 +141,26 @@ TEST(Assets, SharedPicturesAreOneAndTheSameFile) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), bytes) << other << " differs from " << group.front();
         }
+    }
+}
+
+// The runs of rows of a tooltip picture that hold text: rows with a pixel
+// other than the strip's fill between its rims.
+int textBands(const QImage& img) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool ink = false;
+        for (int x = 3; x < img.width() - 3 && !ink; ++x) ink = at(img, {x, y}) != kTipFill;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+TEST(Assets, EveryTooltipBodyShowsEveryLine) {
+    for (int n = 1; n <= 21; ++n) {
+        EXPECT_EQ(textBands(load(file("zb", n))), static_cast<int>(bodyLines(n).size())) << "piece " << n;
     }
 }
 

@@ -4,7 +4,7 @@
 # To build and run the simulator.
 FURNACE_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libfontconfig-dev
     libcli11-dev nlohmann-json3-dev gettext
     fonts-arphic-uming fonts-arphic-gkai00mp
 )

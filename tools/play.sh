@@ -9,10 +9,6 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DFURNACE_BUILD_TESTS=OFF -DFURNACE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
 
-if [ ! -x build/release/src/app/furnace-sim ]; then
-    echo "Built the simulation library; the window is not part of this version yet."
-    exit 0
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found. To run the simulator without one, start it under a virtual X server:" >&2
     echo "  apt-get install xvfb && xvfb-run -s '-screen 0 1024x768x24' build/release/src/app/furnace-sim" >&2

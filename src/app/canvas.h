@@ -27,10 +27,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The game takes a double-click as one click: the second press does nothing.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void schedule();
     void drawLabel(class QPainter& p, const ControlState& c) const;
+    void drawNumber(QPainter& p, const ControlState& c, const QFont& font, const QRectF& box) const;
+    static bool isNumber(std::string_view caption);
 
     Form1& form_;
     Pictures& pictures_;

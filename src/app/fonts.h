@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "ui/controls.h"
 
@@ -14,12 +16,33 @@ namespace furnace {
 inline constexpr const char* kSongFamily = "AR PL UMing CN";
 inline constexpr const char* kKaiFamily = "AR PL KaitiM GB";
 
-// The families that are not installed; empty when all are there.
-QStringList missingFonts();
+// The faces the game writes in.
+struct Faces {
+    QString song;
+    QString kai;
+};
 
-// The font of a label, sized in pixels at 96 DPI so that the window looks
-// the same on every screen.
-QFont fontFor(const FontSpec& look);
+// The installed face with Chinese glyphs that fontconfig finds closest to
+// the one named (the face itself when it is installed), or nothing.
+std::optional<QString> closestChineseFace(const QString& wanted);
+using ChineseFaceFinder = std::function<std::optional<QString>(const QString& wanted)>;
+
+// The two Arphic faces where installed, else the closest Chinese faces, with
+// a warning for each stand-in; no faces when no Chinese face exists at all.
+struct FaceChoice {
+    std::optional<Faces> faces;
+    QStringList warnings;
+};
+FaceChoice chooseFaces(const ChineseFaceFinder& find);
+// Makes `fontFor` use these faces.
+void useFaces(const Faces& faces);
+
+// The font of a label, sized in logical pixels so that the window keeps its
+// layout on every screen. Song text of 14 pixels or less is drawn from the
+// face's own bitmap strokes, crisp and in its full colour, where the screen
+// has one device pixel to the logical pixel; on denser screens it is
+// smoothed at the device's resolution.
+QFont fontFor(const FontSpec& look, double devicePixelRatio = 1);
 
 // The distance between two lines of a label: one em, as the game's labels
 // set them, so that ten log lines fill 135 pixels and the twelve-line

@@ -2,9 +2,10 @@
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "app/game_box.h"
 
 namespace furnace {
 namespace {
@@ -16,7 +17,7 @@ void QtHost::messageBox(std::string_view text, std::string_view title) {
     // The box is shown from inside a click; the window behind it should
     // already show what the click did.
     if (window_) window_->repaint();
-    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, window_);
+    GameBox box(qs(title), qs(text), window_);
     box.exec();
 }
 
@@ -46,10 +47,19 @@ MainWindow::MainWindow(RandomSource& rng)
 void MainWindow::centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    QRect frame(QPoint(), size());
-    frame.moveCenter(area.center());
+    // The whole frame, title bar included, is centred; until a window manager
+    // has framed the window, its frame is the client area alone.
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+    if (frame.size() == size() && !framed_) {
+        // The frame is known once the window manager has framed the shown
+        // window, before its first frame is painted: centre again then.
+        framed_ = true;
+        connect(canvas_, &Canvas::firstPaint, this, [this] {
+            if (frameGeometry().size() != size()) centre();
+        });
+    }
 }
 
 }  // namespace furnace

@@ -11,7 +11,7 @@
 
 namespace furnace {
 
-// The desktop side of the window's services: Qt's message box and closing.
+// The desktop side of the window's services: the game's modal box and closing.
 class QtHost final : public Host {
 public:
     void attach(QWidget* window) { window_ = window; }
@@ -36,7 +36,7 @@ public:
     QtHost& host() { return host_; }
     Pictures& pictures() { return *pictures_; }
 
-    // Centres the window on the screen it will appear on.
+    // Centres the window, frame and all, on the screen it will appear on.
     void centre();
 
 private:
@@ -44,6 +44,7 @@ private:
     Form1 form_;
     std::unique_ptr<Pictures> pictures_;
     Canvas* canvas_;
+    bool framed_ = false;
 };
 
 }  // namespace furnace

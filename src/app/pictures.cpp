@@ -6,7 +6,13 @@
 namespace furnace {
 namespace {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString resource(const QString& file) { return QStringLiteral(":/assets/") + file; }
+
+// NAME.png at scale 1, NAME@2x.png at scale 2.
+QString resource(const QString& file, int scale) {
+    QString path = QStringLiteral(":/assets/") + file;
+    if (scale > 1) path.insert(path.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(scale));
+    return path;
+}
 }  // namespace
 
 Pictures::Pictures(const Window& w) : backgroundFile_(qs(kBackgroundAsset)), iconFile_(qs(kIconAsset)) {
@@ -15,22 +21,33 @@ Pictures::Pictures(const Window& w) : backgroundFile_(qs(kBackgroundAsset)), ico
         const ControlDef& d = *w.controls()[i].def;
         if (d.kind == Kind::Picture && d.hasImage) byControl_[i].file = qs(d.assetName());
     }
+    QStringList files = {backgroundFile_, iconFile_};
     for (const auto& slot : byControl_) {
-        if (!slot.file.isEmpty() && !QFile::exists(resource(slot.file))) missing_ << slot.file;
+        if (!slot.file.isEmpty()) files << slot.file;
     }
-    for (const QString& file : {backgroundFile_, iconFile_}) {
-        if (!QFile::exists(resource(file))) missing_ << file;
+    for (const QString& file : files) {
+        for (const int scale : {1, 2}) {
+            if (!QFile::exists(resource(file, scale))) missing_ << resource(file, scale).mid(9);
+        }
     }
 }
 
-const QPixmap& Pictures::of(ControlId id) {
+const QPixmap& Pictures::of(ControlId id, double devicePixelRatio) {
     auto& slot = byControl_[static_cast<std::size_t>(id)];
-    return cached(slot.pixmap, slot.file);
+    return cached(slot.pixmaps, slot.file, scaleFor(devicePixelRatio));
 }
 
-const QPixmap& Pictures::cached(QPixmap& pixmap, const QString& file) {
+const QPixmap& Pictures::background(double devicePixelRatio) {
+    return cached(background_, backgroundFile_, scaleFor(devicePixelRatio));
+}
+
+const QPixmap& Pictures::cached(Scaled& pixmaps, const QString& file, int scale) {
+    return cached(pixmaps[static_cast<std::size_t>(scale - 1)], file, scale);
+}
+
+const QPixmap& Pictures::cached(QPixmap& pixmap, const QString& file, int scale) {
     if (!pixmap.isNull() || file.isEmpty()) return pixmap;
-    QFile f(resource(file));
+    QFile f(resource(file, scale));
     if (!f.open(QIODevice::ReadOnly)) return pixmap;
     const QByteArray bytes = f.readAll();
     const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
@@ -38,6 +55,7 @@ const QPixmap& Pictures::cached(QPixmap& pixmap, const QString& file) {
     if (it == byContent_.end()) {
         QPixmap decoded;
         decoded.loadFromData(bytes, "PNG");
+        decoded.setDevicePixelRatio(scale);
         it = byContent_.insert(key, decoded);
     }
     pixmap = *it;  // implicitly shared: one decoded image for identical files

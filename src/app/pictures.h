@@ -4,38 +4,48 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "ui/window.h"
 
 namespace furnace {
 
-// Every picture of the window, from the resources built into the program.
-// A picture is decoded the first time it is drawn and kept; files with the
-// same content share one pixmap.
+// Every picture of the window, from the resources built into the program,
+// at one of two scales: NAME.png, and NAME@2x.png for screens of more than
+// one device pixel to the logical pixel. A picture is decoded the first
+// time it is drawn at a scale and kept; files with the same content share
+// one pixmap. A 100 % screen never decodes a @2x picture.
 class Pictures {
 public:
     explicit Pictures(const Window& w);
 
-    const QPixmap& of(ControlId id);
-    const QPixmap& background() { return cached(background_, backgroundFile_); }
-    const QPixmap& icon() { return cached(icon_, iconFile_); }
+    // The picture of a control, background and icon for a device pixel
+    // ratio; its size in logical pixels is the same at every ratio.
+    const QPixmap& of(ControlId id, double devicePixelRatio = 1);
+    const QPixmap& background(double devicePixelRatio = 1);
+    const QPixmap& icon() { return cached(icon_, iconFile_, 1); }
     // The resource files that are not in the program.
     const QStringList& missing() const { return missing_; }
-    qsizetype decodedImages() const { return byContent_.size(); }
+
+    // The scale of the pictures drawn at a device pixel ratio: 1 or 2.
+    static int scaleFor(double devicePixelRatio) { return devicePixelRatio > 1 ? 2 : 1; }
 
 private:
+    // One decoded pixmap per scale.
+    using Scaled = std::array<QPixmap, 2>;
     struct Slot {
         QString file;
-        QPixmap pixmap;
+        Scaled pixmaps;
     };
-    const QPixmap& cached(QPixmap& pixmap, const QString& file);
+    const QPixmap& cached(Scaled& pixmaps, const QString& file, int scale);
+    const QPixmap& cached(QPixmap& pixmap, const QString& file, int scale);
 
     QHash<QByteArray, QPixmap> byContent_;
     std::vector<Slot> byControl_;
     QString backgroundFile_;
     QString iconFile_;
-    QPixmap background_;
+    Scaled background_;
     QPixmap icon_;
     QStringList missing_;
 };

@@ -3,31 +3,58 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/fonts.h"
 #include "app/main_window.h"
+#include "model/version.h"
 
 namespace furnace {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: furnace-sim [--help | --version]\n"
+    "Opens the furnace simulator's window. It takes no other arguments.\n";
+
+// --help and --version are answered before Qt starts, so they need no display.
+std::optional<int> answerAlone(int argc, char** argv) {
+    if (argc != 2) return std::nullopt;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+    } else if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("furnace-sim %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
+    } else {
+        return std::nullopt;
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
 
 int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& shown) {
-    // The window is laid out in pixels; keep it 766 x 547 on every screen.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (const auto status = answerAlone(argc, argv)) return *status;
+    // The window is laid out in logical pixels and follows the screen's
+    // scale factor; pictures and text are drawn at the device's resolution.
     QApplication app(argc, argv);
     if (argc > 1) {
-        std::fprintf(stderr, "furnace-sim takes no arguments\n");
+        std::fprintf(stderr, "furnace-sim: unexpected argument %s\n%s", argv[1], kUsage);
         return 2;
     }
 
-    const QStringList missing = missingFonts();
-    if (!missing.isEmpty()) {
+    const FaceChoice faces = chooseFaces(closestChineseFace);
+    for (const QString& warning : faces.warnings) std::fprintf(stderr, "%s\n", qPrintable(warning));
+    if (!faces.faces) {
         const QString text = QStringLiteral(
-                                 "Missing fonts: %1\nInstall the Debian packages fonts-arphic-uming and "
-                                 "fonts-arphic-gkai00mp, then start the simulator again.")
-                                 .arg(missing.join(QStringLiteral(", ")));
+            "找不到中文字体。请安装 fonts-arphic-uming 和 fonts-arphic-gkai00mp 后再启动模拟器。\n"
+            "No Chinese font is installed. Install the Debian packages fonts-arphic-uming and "
+            "fonts-arphic-gkai00mp, then start the simulator again.");
         std::fprintf(stderr, "%s\n", qPrintable(text));
         QMessageBox::critical(nullptr, QStringLiteral("furnace-sim"), text);
         return 1;
     }
+    useFaces(*faces.faces);
 
     ClockSource rng;
     MainWindow window(rng);

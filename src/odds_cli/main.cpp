@@ -17,6 +17,7 @@
 #include "odds/plan.h"
 #include "odds/process_odds.h"
 #include "odds/punch_odds.h"
+#include "model/version.h"
 #include "odds_cli/format.h"
 #include "odds_cli/help.h"
 #include "odds_cli/json.h"
@@ -513,7 +514,7 @@ int run(int argc, char** argv) {
     app.formatter(std::make_shared<HelpFormatter>(tr));
     app.failure_message([&tr](const CLI::App*, const CLI::Error& e) { return failureMessage(e, tr); });
     app.set_help_flag("-h,--help", tr("Print this help message and exit"));
-    app.set_version_flag("--version", std::string("furnace-odds 1.3"),
+    app.set_version_flag("--version", "furnace-odds " + std::string(kVersion),
                          tr("Display program version information and exit"));
     // Subcommands take these over: their group's name, the footer, and
     // --lang given after the command's name.

@@ -282,11 +282,11 @@ QImage highlighted(int n) {
     fill.setColorAt(0, QColor(120, 78, 24));
     fill.setColorAt(0.6, QColor(62, 40, 14));
     fill.setColorAt(1, QColor(28, 20, 10));
-    p.fillRect(img.rect(), fill);
+    p.fillRect(area(img), fill);
     p.setPen(qc(kGoldLight));
-    p.drawRect(img.rect().adjusted(0, 0, -1, -1));
+    p.drawRect(area(img).adjusted(0, 0, -1, -1));
     p.setPen(QColor(255, 200, 90, 110));
-    p.drawRect(img.rect().adjusted(1, 1, -2, -2));
+    p.drawRect(area(img).adjusted(1, 1, -2, -2));
     const QRect slot(2, (size.height() - 34) / 2, 34, 34);
     flatBox(p, slot, kSlotFill, kGoldLight);
     itemIcon(p, QRectF(slot).adjusted(1, 1, -1, -1), n);

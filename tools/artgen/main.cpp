@@ -1,7 +1,8 @@
 // Writes every picture of the window into a folder: one PNG per picture
 // control, named after the control (and its index), plus the background and
-// the icon. Sizes and places come from the window's control table, so a
-// picture can never disagree with the control that shows it.
+// the icon; each also at twice the size, as NAME@2x.png. Sizes and places
+// come from the window's control table, so a picture can never disagree
+// with the control that shows it.
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
@@ -12,13 +13,11 @@
 #include "style.h"
 #include "ui/controls.h"
 
-int main(int argc, char** argv) {
-    using namespace furnace;
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artgen OUTPUT_FOLDER\n");
-        return 2;
-    }
+namespace {
+
+using namespace furnace;
+
+art::Sheet paintAll() {
     art::Sheet sheet;
     const QImage background = art::paintBackground();
     sheet[std::string(kBackgroundAsset)] = background;
@@ -26,8 +25,11 @@ int main(int argc, char** argv) {
     art::addTooltip(sheet);
     art::addList(sheet);
     art::addMisc(sheet, background);
+    return sheet;
+}
 
-    // Every picture control gets exactly its picture, at its size.
+// Every picture control gets exactly its picture, at its size times the scale.
+bool complete(const art::Sheet& sheet, int scale) {
     std::set<std::string> expected = {std::string(kBackgroundAsset), std::string(kIconAsset)};
     bool ok = true;
     for (const ControlDef& d : controlTable()) {
@@ -38,10 +40,10 @@ int main(int argc, char** argv) {
         if (it == sheet.end()) {
             std::fprintf(stderr, "no picture painted for %s\n", file.c_str());
             ok = false;
-        } else if (it->second.width() != static_cast<int>(d.rect.width) ||
-                   it->second.height() != static_cast<int>(d.rect.height)) {
-            std::fprintf(stderr, "%s painted at %dx%d\n", file.c_str(), it->second.width(),
-                         it->second.height());
+        } else if (it->second.width() != static_cast<int>(d.rect.width) * scale ||
+                   it->second.height() != static_cast<int>(d.rect.height) * scale) {
+            std::fprintf(stderr, "%s painted at %dx%d at scale %d\n", file.c_str(), it->second.width(),
+                         it->second.height(), scale);
             ok = false;
         }
     }
@@ -51,15 +53,38 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (!ok) return 1;
+    return ok;
+}
 
+// NAME.png at scale 1, NAME@2x.png at scale 2 (Qt's convention).
+QString fileAt(const std::string& file, int scale) {
+    QString name = QString::fromStdString(file);
+    if (scale > 1) name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(scale));
+    return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: artgen OUTPUT_FOLDER\n");
+        return 2;
+    }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    for (const auto& [file, img] : sheet) {
-        if (!img.save(out.filePath(QString::fromStdString(file)), "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-            return 1;
+    std::size_t written = 0;
+    for (const int scale : {1, 2}) {
+        art::setScale(scale);
+        const art::Sheet sheet = paintAll();
+        if (!complete(sheet, scale)) return 1;
+        for (const auto& [file, img] : sheet) {
+            if (!img.save(out.filePath(fileAt(file, scale)), "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(fileAt(file, scale)));
+                return 1;
+            }
+            ++written;
         }
     }
-    std::printf("%zu pictures written\n", sheet.size());
+    std::printf("%zu pictures written\n", written);
     return 0;
 }

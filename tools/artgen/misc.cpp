@@ -23,22 +23,28 @@ QColor scaled(Rgb c, double f) {
     return QColor(ch(c.r), ch(c.g), ch(c.b));
 }
 
+// The per-pixel painters below visit device pixels and work at their place
+// in window pixels: smooth noise follows the finer grid, grains stay grains.
 void sand(QImage& img) {
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
+    const double s = scale();
+    for (int dy = 0; dy < img.height(); ++dy) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(dy));
+        const double y = dy / s;
+        for (int dx = 0; dx < img.width(); ++dx) {
+            const double x = dx / s;
             double n = 0.6 * valueNoise(x, y, 57, kGroundSeed) + 0.4 * valueNoise(x, y, 13, kGroundSeed + 1);
             // Wind ripples: faint diagonal bands.
             n += 0.05 * std::sin((x * 0.9 + y * 1.7) / 5.5 + 6 * valueNoise(x, y, 40, kGroundSeed + 3));
             // Sparse grains, lighter or darker.
-            const double grain = hashNoise(x, y, kGroundSeed + 2);
+            const double grain =
+                hashNoise(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), kGroundSeed + 2);
             if (grain > 0.94)
                 n += 0.12;
             else if (grain < 0.05)
                 n -= 0.12;
             // Whole steps of brightness keep the picture small.
             const double f = std::round((0.80 + 0.32 * n) * 48) / 48;
-            line[x] = scaled(kSand, f).rgb();
+            line[dx] = scaled(kSand, f).rgb();
         }
     }
 }
@@ -57,16 +63,18 @@ void grass(QPainter& p, QImage& img) {
     for (const Patch& g : kPatches) {
         ++seed;
         // A soft green stain under the blades.
-        for (int y = static_cast<int>(g.y - g.r * 1.4); y < g.y + g.r * 1.4; ++y) {
-            for (int x = static_cast<int>(g.x - g.r * 1.4); x < g.x + g.r * 1.4; ++x) {
-                if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+        const double s = scale();
+        for (int dy = static_cast<int>((g.y - g.r * 1.4) * s); dy / s < g.y + g.r * 1.4; ++dy) {
+            for (int dx = static_cast<int>((g.x - g.r * 1.4) * s); dx / s < g.x + g.r * 1.4; ++dx) {
+                if (dx < 0 || dy < 0 || dx >= img.width() || dy >= img.height()) continue;
+                const double x = dx / s, y = dy / s;
                 const double d =
                     std::hypot(x - g.x, y - g.y) / g.r + (valueNoise(x, y, 9, 90 + seed) - 0.5) * 0.7;
                 if (d >= 1) continue;
                 const double a = std::min(1.0, (1 - d) * 2.5) * 0.75;
-                const QColor under = QColor::fromRgb(img.pixel(x, y));
+                const QColor under = QColor::fromRgb(img.pixel(dx, dy));
                 const QColor green(70, 100, 40);
-                img.setPixelColor(x, y, mix(under, green, a));
+                img.setPixelColor(dx, dy, mix(under, green, a));
             }
         }
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -110,15 +118,18 @@ void pebbles(QPainter& p) {
 // darker, smoother sand with soft edges.
 void path(QImage& img) {
     const auto centre = [](double y) { return 660 - 0.0006 * (y - 560) * (y - 560) + 14 * std::sin(y / 45); };
-    for (int y = 0; y < img.height(); ++y) {
+    const double s = scale();
+    for (int dy = 0; dy < img.height(); ++dy) {
+        const double y = dy / s;
         const double cx = centre(y), half = 20 + 6 * valueNoise(0, y, 30, kGroundSeed + 9);
-        for (int x = std::max(0, static_cast<int>(cx - half - 8));
-             x < std::min(img.width(), static_cast<int>(cx + half + 8)); ++x) {
+        for (int dx = std::max(0, static_cast<int>((cx - half - 8) * s));
+             dx < std::min(img.width(), static_cast<int>((cx + half + 8) * s)); ++dx) {
+            const double x = dx / s;
             const double d = std::abs(x - cx) / half + (valueNoise(x, y, 7, kGroundSeed + 8) - 0.5) * 0.4;
             if (d >= 1.15) continue;
             const double a = std::clamp((1.15 - d) * 3, 0.0, 1.0) * 0.35;
-            const QColor under = QColor::fromRgb(img.pixel(x, y));
-            img.setPixelColor(x, y, mix(under, QColor(150, 120, 80), std::round(a * 16) / 16));
+            const QColor under = QColor::fromRgb(img.pixel(dx, dy));
+            img.setPixelColor(dx, dy, mix(under, QColor(150, 120, 80), std::round(a * 16) / 16));
         }
     }
 }
@@ -433,8 +444,8 @@ QImage icon() {
     QRadialGradient bg(QPointF(32, 40), 40);
     bg.setColorAt(0, QColor(90, 36, 16));
     bg.setColorAt(1, QColor(16, 10, 8));
-    p.fillRect(img.rect(), bg);
-    goldFrame(p, img.rect(), Qt::transparent);
+    p.fillRect(area(img), bg);
+    goldFrame(p, area(img), Qt::transparent);
     // A flame over an anvil.
     QPainterPath flame;
     flame.moveTo(32, 8);
@@ -497,8 +508,8 @@ QImage startDialog(const QImage& background) {
     const QRect at = drawnRect("sy");
     QImage img = cropOpaque(background, at);
     QPainter p(&img);
-    p.fillRect(img.rect(), QColor(24, 18, 17, 238));
-    dialogRim(p, img.rect());
+    p.fillRect(area(img), QColor(24, 18, 17, 238));
+    dialogRim(p, area(img));
     const QRect bar(0, 0, at.width(), 24);
     titleBar(p, bar);
     p.setFont(kai(15, true));
@@ -559,7 +570,7 @@ void addMisc(Sheet& sheet, const QImage& background) {
         const QRect at = drawnRect("zhiye", k);
         QImage img = cropOpaque(dialog, at.translated(-sy.topLeft()));
         QPainter p(&img);
-        button(p, img.rect(), qs(professionWord(k)), false, kai(16, true));
+        button(p, area(img), qs(professionWord(k)), false, kai(16, true));
         sheet["zhiye" + std::to_string(k) + ".png"] = img;
     }
 }

@@ -65,13 +65,13 @@ void coin(QPainter& p, QPointF c) {
 
 QImage paintPanel(const PanelLayout& l, const QImage& background) {
     QImage img = cropOpaque(background, l.rect);
-    const int w = img.width(), h = img.height();
+    const int w = area(img).width(), h = area(img).height();
     QPainter p(&img);
     // The ground shows faintly through the dark cloth of the dialog.
     QLinearGradient body(0, 0, 0, h);
     body.setColorAt(0, qc(kPanel, 240));
     body.setColorAt(1, qc(mixRgb(kPanel, kOutline, 0.4), 244));
-    p.fillRect(img.rect(), body);
+    p.fillRect(area(img), body);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const double n = valueNoise(x, y, 9, 31) * 0.6 + hashNoise(x, y, 32) * 0.4;
@@ -79,7 +79,7 @@ QImage paintPanel(const PanelLayout& l, const QImage& background) {
                 p.fillRect(QRect(x, y, 1, 1), QColor(255, 230, 200, static_cast<int>((n - 0.72) * 40)));
         }
     }
-    dialogRim(p, img.rect());
+    dialogRim(p, area(img));
 
     const QRect title = local(l.titleBar, l);
     titleBar(p, title);
@@ -162,7 +162,7 @@ QImage over(const QImage& panel, const PanelLayout& l, const QRect& at, Paint pa
 
 void countBox(QImage& img) {
     QPainter p(&img);
-    flatBox(p, img.rect(), kBoxFill, kBoxEdge);
+    flatBox(p, area(img), kBoxFill, kBoxEdge);
 }
 
 void smallButton(QPainter& p, QRect r, bool plus) {
@@ -191,7 +191,7 @@ QImage flashFrame(int i, QSize size) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     const double phase = std::sin(kPi * i / 9.0);  // 0..1..0 over the frames
-    const QRectF rim = QRectF(img.rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    const QRectF rim = QRectF(area(img)).adjusted(1.5, 1.5, -1.5, -1.5);
     const int depth = 5 + static_cast<int>(std::lround(10 * phase));
     for (int k = depth; k >= 0; --k) {
         const double fall = 1.0 - static_cast<double>(k) / (depth + 1);
@@ -234,7 +234,7 @@ QImage flashFrame(int i, QSize size) {
 QImage statisticsBox(QSize size) {
     QImage img = opaqueImage(size.width(), size.height(), kWell);
     QPainter p(&img);
-    const QRect r = img.rect();
+    const QRect r = area(img);
     QRadialGradient bg(r.center(), r.width() * 0.75);
     bg.setColorAt(0, QColor(34, 20, 26));
     bg.setColorAt(1, QColor(10, 8, 10));
@@ -247,12 +247,7 @@ QImage statisticsBox(QSize size) {
     }
     p.setPen(QPen(QColor(255, 225, 215), 1.3));
     p.drawRoundedRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(kai(15, true));
-    const QRect text = coveredRect("tongji").translated(-drawnRect("tongjibj").topLeft());
-    const QRect heading(0, 3, r.width(), text.top() - 5);
-    outlinedText(p, heading, Qt::AlignCenter, QStringLiteral("消耗统计"), qc(kGoldLight));
-    separator(p, 24, r.width() - 24, text.top() - 3);
+    // No painted heading: the summary's first line is its title.
     return img;
 }
 

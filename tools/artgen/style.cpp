@@ -7,6 +7,15 @@
 
 namespace furnace::art {
 
+namespace {
+int gScale = 1;
+}  // namespace
+
+void setScale(int scale) { gScale = scale; }
+int scale() { return gScale; }
+
+QRect area(const QImage& img) { return QRect(QPoint(), img.deviceIndependentSize().toSize()); }
+
 QColor qc(Rgb c, int alpha) { return QColor(c.r, c.g, c.b, alpha); }
 
 QColor mix(QColor a, QColor b, double t) {
@@ -21,10 +30,12 @@ namespace {
 QFont face(const char* family, int px, bool bold, bool kaiFace) {
     QFont f(QString::fromLatin1(family));
     f.setPixelSize(px);
-    f.setBold(bold);
+    // At twice the scale small Song text is smoothed, and set a step heavier
+    // so that its strokes weigh what the one-pixel strikes weigh.
+    f.setBold(bold || (px <= 14 && !kaiFace && gScale > 1));
     // Small Song text uses the face's own crisp bitmap strokes, as game
-    // interfaces do; larger text is smoothed.
-    f.setStyleStrategy(px <= 14 && !kaiFace ? QFont::NoAntialias : QFont::PreferAntialias);
+    // interfaces do; larger text, and all text at twice the scale, is smoothed.
+    f.setStyleStrategy(px <= 14 && !kaiFace && gScale == 1 ? QFont::NoAntialias : QFont::PreferAntialias);
     return f;
 }
 }  // namespace
@@ -33,18 +44,25 @@ QFont song(int px, bool bold) { return face("AR PL UMing CN", px, bold, false); 
 QFont kai(int px, bool bold) { return face("AR PL KaitiM GB", px, bold, true); }
 
 QImage opaqueImage(int w, int h, Rgb fill) {
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w * gScale, h * gScale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(gScale);
     img.fill(qc(fill));
     return img;
 }
 
 QImage alphaImage(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * gScale, h * gScale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(gScale);
     img.fill(Qt::transparent);
     return img;
 }
 
-QImage cropOpaque(const QImage& from, QRect r) { return from.copy(r).convertToFormat(QImage::Format_RGB32); }
+QImage cropOpaque(const QImage& from, QRect r) {
+    const int s = static_cast<int>(from.devicePixelRatio());
+    QImage img = from.copy(QRect(r.topLeft() * s, r.size() * s)).convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(s);
+    return img;
+}
 
 double hashNoise(int x, int y, std::uint32_t seed) {
     std::uint32_t h = seed * 0x9E3779B9u;

@@ -42,6 +42,14 @@ inline constexpr Rgb kTipEdge{128, 108, 74};
 inline constexpr Rgb kGlow{255, 196, 90};  // flash frames and glowing borders
 inline constexpr Rgb kSand{198, 174, 126};
 
+// The scale the pictures are painted at: 1, or 2 for the NAME@2x.png
+// pictures of dense screens. Painters work in window pixels throughout; the
+// images carry the scale as their device pixel ratio, so QPainter scales.
+void setScale(int scale);
+int scale();
+// A picture's rectangle in window pixels.
+QRect area(const QImage& img);
+
 QColor qc(Rgb c, int alpha = 255);
 QColor mix(QColor a, QColor b, double t);  // t = 0 gives a, 1 gives b
 
@@ -49,8 +57,8 @@ QColor mix(QColor a, QColor b, double t);  // t = 0 gives a, 1 gives b
 QFont song(int px, bool bold = false);
 QFont kai(int px, bool bold = false);
 
-// Opaque pictures are written without alpha so that they decode straight
-// into the screen's format; only pictures that need it keep an alpha channel.
+// Pictures are made at the current scale. Opaque pictures are written without alpha so that they decode
+// straight into the screen's format; only pictures that need it keep an alpha channel.
 QImage opaqueImage(int w, int h, Rgb fill);
 QImage alphaImage(int w, int h);
 // The pixels of a picture that another picture is drawn over, so that the two

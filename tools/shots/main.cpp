@@ -4,13 +4,13 @@
 // canvas is grabbed. Nothing here rolls dice: no attempt is made.
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 
 #include "app/fonts.h"
+#include "app/game_box.h"
 #include "app/main_window.h"
 #include "flow/furnaces.h"
 #include "flow/start_screen.h"
@@ -54,6 +54,14 @@ void punchingScreen(Form1& f) {
     log(f, {kPunchingSuccess, kPunchingSuccess, kPunchingFailure, kPunchingSuccess});
 }
 
+// The punching panel with many boost items placed, one + at a time.
+std::function<void(Form1&)> boosted(int count) {
+    return [count](Form1& f) {
+        punchingScreen(f);
+        for (int i = 3; i < count; ++i) jia_Click(f);
+    };
+}
+
 void statisticsScreen(Form1& f) {
     processingScreen(f);
     f.s.jbzs = 48210;
@@ -71,13 +79,8 @@ QImage grabScreen(const std::function<void(Form1&)>& setup) {
     return window.canvas().grab().toImage();
 }
 
-// The window with the game-over box over it, taken while the box is up: the
-// swordsman loses his fifth and last piece. Offscreen windows have no frame,
-// so the box gets a painted title bar.
-QImage gameOver() {
-    ScriptedSource rng;
-    MainWindow window(rng);
-    Form1& f = window.form();
+// The swordsman has lost four pieces; the shield is his last.
+void lastPieceLeft(Form1& f) {
     kaishi_Click(f);
     zhiye_Click(f, 5);
     dkl_Click(f);
@@ -89,14 +92,23 @@ QImage gameOver() {
     f.s.kongshu(21) = 3;
     xzb_Click(f, 21);
     log(f, {kPunchingSuccess, kPunchingFailure, kPunchingFailure, kPunchingSuccess, kPunchingFailure});
+}
+
+// The window with the game-over box over it, taken while the box is up: the
+// swordsman loses his fifth and last piece. Offscreen windows have no frame,
+// so the box gets a painted title bar.
+QImage gameOver() {
+    ScriptedSource rng;
+    MainWindow window(rng);
+    Form1& f = window.form();
+    lastPieceLeft(f);
     window.show();
 
     QImage screen, content;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
         if (!box) return;
         screen = window.canvas().grab().toImage();
-        box->adjustSize();
         content = box->grab().toImage();
         box->accept();
     });
@@ -126,11 +138,23 @@ QImage gameOver() {
 
 }  // namespace
 
+// The game-over box on a real display, for a look at it under a window
+// manager: the window shows, then the last piece is lost.
+int showGameOver() {
+    ScriptedSource rng;
+    MainWindow window(rng);
+    lastPieceLeft(window.form());
+    window.centre();
+    window.show();
+    QTimer::singleShot(500, &window, [&window] { baozb(window.form()); });
+    return QApplication::exec();
+}
+
 int main(int argc, char** argv) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--show-game-over") return showGameOver();
     if (argc != 2) {
-        std::fprintf(stderr, "usage: shots OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: shots OUTPUT_FOLDER | shots --show-game-over\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -150,6 +174,8 @@ int main(int argc, char** argv) {
              });
          }},
         {"5-punching.png", [] { return grabScreen(punchingScreen); }},
+        {"5-punching-150-boosts.png", [] { return grabScreen(boosted(150)); }},
+        {"5-punching-12345-boosts.png", [] { return grabScreen(boosted(12345)); }},
         {"6-statistics.png", [] { return grabScreen(statisticsScreen); }},
         {"7-game-over.png", gameOver},
     };
