@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +17,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "advisor/game_view.h"
 #include "app/fonts.h"
 #include "app/game_box.h"
 #include "app/main_window.h"
@@ -160,6 +164,65 @@ TEST(AppArguments, HelpAndVersionAnswerAndEndWell) {
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out.rfind(c.starts, 0), 0U) << out;
     }
+}
+
+// Every control's look and the game's state, to compare before and after.
+std::string snapshot(const Form1& f) {
+    std::string out;
+    for (const auto& c : f.w.controls()) {
+        out += std::string(c.def->name) + std::to_string(c.def->index) + (c.shown ? "+" : "-") +
+               (c.enabled ? "e" : "d") + c.caption + std::to_string(c.left) + "," + std::to_string(c.top) +
+               ";";
+    }
+    return out + (f.s == SimState{} ? "fresh" : "played") + std::to_string(f.s.jgxz);
+}
+
+TEST_F(AppTest, F2AndTheRightButtonLeaveTheGameAlone) {
+    window.show();
+    QTest::mousePress(&window.canvas(), Qt::LeftButton, {}, QPoint(300, 200));  // the professions
+    const std::string before = snapshot(window.form());
+    const bool shown = window.advisor().isVisible();
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_NE(window.advisor().isVisible(), shown);
+    QTest::mouseClick(&window.canvas(), Qt::RightButton, {}, QPoint(300, 240));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(300, 240), window.mapToGlobal(QPoint(300, 240)));
+    QApplication::sendEvent(&window.canvas(), &menu);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr) << "the right button opens the menu";
+    EXPECT_EQ(popup->actions().size(), 3);
+    popup->close();
+    window.advisor().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.advisor()));
+    QTest::keyClick(&window.advisor(), Qt::Key_F2);
+    EXPECT_EQ(window.advisor().isVisible(), shown) << "F2 works in the advisor too";
+    EXPECT_EQ(snapshot(window.form()), before);
+    EXPECT_TRUE(window.form().w.isShown("zhiye", 1)) << "the right button chose no profession";
+}
+
+TEST_F(AppTest, TheAdvisorFollowsTheGameAndPlacesBoostsThroughPlusAndMinus) {
+    window.show();
+    window.advisor().show();
+    const auto pressControl = [&](std::string_view name, int index = -1) {
+        const Rect r = window.form().w.rect(window.form().w.id(name, index));
+        QTest::mouseClick(
+            &window.canvas(), Qt::LeftButton, {},
+            QPoint(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2)));
+    };
+    pressControl("kaishi");
+    pressControl("zhiye", 1);
+    pressControl("xzb", 1);
+    pressControl("dkl");
+    const auto& content = window.advisor().content();
+    ASSERT_TRUE(content.suggestedBoosts.has_value()) << "a staff with no holes on the punching panel";
+    advisor::placeSuggested(window.form(), 3);
+    EXPECT_EQ(window.form().w.caption("sxgs"), "3");
+    EXPECT_TRUE(window.form().w.isEnabled("jian"));
+    advisor::placeSuggested(window.form(), *content.suggestedBoosts);
+    EXPECT_EQ(window.form().w.caption("sxgs"), std::to_string(*content.suggestedBoosts));
+    EXPECT_EQ(rng.left(), 0U) << "the advisor draws no roll";
 }
 
 TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
@@ -373,6 +436,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2");
     QApplication app(argc, argv);
+    // The advisor's settings go to a test folder, never the player's.
+    QStandardPaths::setTestModeEnabled(true);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

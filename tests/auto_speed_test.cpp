@@ -69,7 +69,8 @@ TEST(AutoSpeed, EveryPaceEndsWhereTheGamesOwnPaceEnds) {
         runBoth(normal, AutoSpeed::Normal);
         ASSERT_EQ(normal.f.s.jgdj(1), kProcessingCap);
         for (const AutoSpeed speed : {AutoSpeed::Four, AutoSpeed::Sixteen, AutoSpeed::Instant}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", speed " + std::to_string(static_cast<int>(speed)));
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", speed " +
+                         std::to_string(static_cast<int>(speed)));
             SeededGame fast(seed);
             runBoth(fast, speed);
             expectSameWindow(normal, fast);

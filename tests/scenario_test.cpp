@@ -9,17 +9,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game_fixture.h"
-#include "json_reader.h"
 #include "web/state_lines.h"
 
 namespace furnace {
 namespace {
 
-using testing::Json;
-using testing::JsonReader;
+using Json = nlohmann::json;
 
 const std::string kScenario = std::string(FURNACE_WEB_TESTS_DIR) + "/scenario.json";
 const std::string kStates = std::string(FURNACE_WEB_TESTS_DIR) + "/scenario-states.json";
@@ -28,7 +27,7 @@ Json readJson(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    return JsonReader::parse(text.str());
+    return Json::parse(text.str());
 }
 
 std::string jsonString(std::string_view s) {
@@ -65,41 +64,41 @@ bool sees(const std::vector<std::string>& lines, const std::string& control) {
 
 // Plays one step; a double-click is one click, as the front ends make it.
 void play(std::unique_ptr<Game>& g, const Json& step) {
-    if (step.has("draws")) {
-        for (const Json& u : step["draws"].items) g->rng.push(static_cast<float>(u.number));
+    if (step.contains("draws")) {
+        for (const Json& u : step["draws"]) g->rng.push(static_cast<float>(u.get<double>()));
     }
-    if (step.has("restart")) g = std::make_unique<Game>();
+    if (step.contains("restart")) g = std::make_unique<Game>();
     for (const char* press : {"click", "doubleClick"}) {
-        if (!step.has(press)) continue;
-        const double x = step[press][0].number, y = step[press][1].number;
-        if (step.has("target")) {
-            EXPECT_EQ(g->w().hitTest(x, y), controlNamed(g->w(), step["target"].text))
-                << "the press does not reach " << step["target"].text;
+        if (!step.contains(press)) continue;
+        const double x = step[press][0].get<double>(), y = step[press][1].get<double>();
+        if (step.contains("target")) {
+            EXPECT_EQ(g->w().hitTest(x, y), controlNamed(g->w(), step["target"].get<std::string>()))
+                << "the press does not reach " << step["target"].get<std::string>();
         }
         g->clickAt(x, y);
     }
-    if (step.has("wait")) g->advance(static_cast<std::int64_t>(step["wait"].number));
+    if (step.contains("wait")) g->advance(static_cast<std::int64_t>(step["wait"].get<double>()));
 }
 
 TEST(SharedScenario, EveryStepShowsTheRecordedState) {
     const Json scenario = readJson(kScenario);
     auto g = std::make_unique<Game>();
     std::vector<std::vector<std::string>> states{stateLines(g->w())};
-    for (const Json& step : scenario["steps"].items) {
-        SCOPED_TRACE(step["what"].text);
+    for (const Json& step : scenario["steps"]) {
+        SCOPED_TRACE(step["what"].get<std::string>());
         const std::size_t boxesBefore = g->host.boxes.size();
         play(g, step);
         EXPECT_EQ(g->rng.left(), 0U) << "every scripted draw is used by its step";
         states.push_back(stateLines(g->w()));
-        if (step.has("see")) {
-            for (const Json& control : step["see"].items)
-                EXPECT_TRUE(sees(states.back(), control.text)) << control.text;
+        if (step.contains("see")) {
+            for (const Json& control : step["see"])
+                EXPECT_TRUE(sees(states.back(), control.get<std::string>())) << control.get<std::string>();
         }
-        if (step.has("box")) {
+        if (step.contains("box")) {
             ASSERT_EQ(g->host.boxes.size(), boxesBefore + 1);
-            EXPECT_EQ(g->host.boxes.back().first, step["box"]["text"].text);
-            EXPECT_EQ(g->host.boxes.back().second, step["box"]["title"].text);
-        } else if (!step.has("restart")) {
+            EXPECT_EQ(g->host.boxes.back().first, step["box"]["text"].get<std::string>());
+            EXPECT_EQ(g->host.boxes.back().second, step["box"]["title"].get<std::string>());
+        } else if (!step.contains("restart")) {
             EXPECT_EQ(g->host.boxes.size(), boxesBefore) << "no box";
         }
     }
@@ -117,14 +116,13 @@ TEST(SharedScenario, EveryStepShowsTheRecordedState) {
         GTEST_SKIP() << "recorded " << kStates;
     }
     const Json recorded = readJson(kStates);
-    ASSERT_EQ(recorded.items.size(), states.size())
-        << "one recorded state before the first step and after each";
+    ASSERT_EQ(recorded.size(), states.size()) << "one recorded state before the first step and after each";
     for (std::size_t i = 0; i < states.size(); ++i) {
         std::vector<std::string> expected;
-        for (const Json& line : recorded[i].items) expected.push_back(line.text);
-        EXPECT_EQ(states[i], expected)
-            << (i == 0 ? std::string("at the start")
-                       : "after step " + std::to_string(i) + ": " + scenario["steps"][i - 1]["what"].text);
+        for (const Json& line : recorded[i]) expected.push_back(line.get<std::string>());
+        EXPECT_EQ(states[i], expected) << (i == 0 ? std::string("at the start")
+                                                  : "after step " + std::to_string(i) + ": " +
+                                                        scenario["steps"][i - 1]["what"].get<std::string>());
     }
 }
 

@@ -33,6 +33,7 @@ void Canvas::catchUp() {
     busy_ = false;
     update();
     schedule();
+    emit changed();
 }
 
 void Canvas::schedule() {
@@ -55,6 +56,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
     busy_ = false;
     update();
     schedule();
+    emit changed();
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

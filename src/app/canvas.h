@@ -23,6 +23,8 @@ public:
 
 signals:
     void firstPaint();
+    // A click or a tick has run: the game may have changed.
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

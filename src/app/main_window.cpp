@@ -1,11 +1,25 @@
 #include "app/main_window.h"
 
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QTemporaryFile>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <sstream>
 
 #include "app/game_box.h"
+#include "model/version.h"
+#include "odds_cli/report.h"
 
 namespace furnace {
 namespace {
@@ -42,6 +56,104 @@ MainWindow::MainWindow(RandomSource& rng)
     setFixedSize(kClientWidth, kClientHeight);
     setWindowTitle(qs(furnace::windowTitle()));
     setWindowIcon(QIcon(pictures_->icon()));
+
+    advisor_ = new AdvisorWindow(form_, this);
+    advisor_->setWindowIcon(windowIcon());
+    connect(canvas_, &Canvas::changed, advisor_, [this] {
+        if (advisor_->isVisible()) advisor_->refresh();
+    });
+    connect(advisor_, &AdvisorWindow::gameChanged, canvas_, [this] { canvas_->update(); });
+
+    // F1 and F2 work in either window.
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { toggleAdvisor(); });
+    f2->setContext(Qt::ApplicationShortcut);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { showHelp(); });
+    f1->setContext(Qt::ApplicationShortcut);
+
+    menu_ = new QMenu(this);
+    menu_->addAction(QStringLiteral("赔率顾问\tF2"), this, [this] { toggleAdvisor(); });
+    menu_->addAction(QStringLiteral("赔率报告"), this, [this] { openReport(); });
+    menu_->addAction(QStringLiteral("帮助\tF1"), this, [this] { showHelp(); });
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // Not exec(): the game's timers go on while the menu is open.
+    menu_->popup(event->globalPos());
+}
+
+void MainWindow::restoreAdvisor() {
+    const QSettings settings;
+    if (settings.contains(QStringLiteral("advisor/position"))) {
+        advisor_->move(settings.value(QStringLiteral("advisor/position")).toPoint());
+    } else {
+        advisor_->placeBeside(*this);
+    }
+    if (settings.value(QStringLiteral("advisor/visible"), true).toBool()) {
+        advisor_->refresh();
+        advisor_->show();
+    }
+}
+
+void MainWindow::toggleAdvisor() {
+    if (advisor_->isVisible()) {
+        advisor_->hide();
+    } else {
+        advisor_->refresh();
+        advisor_->show();
+        advisor_->raise();
+    }
+    rememberAdvisor();
+}
+
+void MainWindow::rememberAdvisor() const {
+    QSettings settings;
+    settings.setValue(QStringLiteral("advisor/visible"), advisor_->isVisible());
+    settings.setValue(QStringLiteral("advisor/position"), advisor_->pos());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    rememberAdvisor();
+    advisor_->close();
+    event->accept();
+}
+
+void MainWindow::showHelp() {
+    const QString text =
+        QStringLiteral(
+            "<b>怎么玩</b><br>"
+            "单击欢迎文字，再选一个职业；单击加工炉列表中的装备。<br>"
+            "加工：每次加工提升一级，失败可能掉级；自动加工一直加工到 +10 或 +15。<br>"
+            "打孔：右边的打孔炉为装备打孔，+ / − 放置三级幻想之星提高成功率；失败可能爆掉装备。<br>"
+            "材料查询 / 打孔查询：看一看到现在一共花了多少。× 重新开始。<br><br>"
+            "<b>赔率顾问</b><br>"
+            "在游戏旁边给出当前装备的准确赔率：成功率、到 +10 和 +15 "
+            "的花费、打孔的最省方案和你的运气。<br><br>"
+            "<b>按键</b><br>F1 帮助　F2 显示或隐藏赔率顾问　右键 菜单<br><br>"
+            "版本 %1")
+            .arg(qs(kVersion));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("帮助"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
+void MainWindow::openReport() {
+    std::ostringstream page;
+    try {
+        odds::writeReport(page, odds::Language::Chinese);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, QStringLiteral("赔率报告"),
+                             QStringLiteral("赔率报告写不出来：%1").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    // A file of our own in the temporary folder, not a fixed name another
+    // user could have put there first.
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("furnace-odds-XXXXXX.html")));
+    file.setAutoRemove(false);
+    if (!file.open()) return;
+    const std::string html = page.str();
+    file.write(html.data(), static_cast<qint64>(html.size()));
+    file.close();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
 }
 
 void MainWindow::centre() {

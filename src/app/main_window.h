@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/advisor_window.h"
 #include "app/canvas.h"
 #include "app/pictures.h"
 #include "flow/wiring.h"
@@ -36,15 +37,34 @@ public:
     QtHost& host() { return host_; }
     Pictures& pictures() { return *pictures_; }
 
+    AdvisorWindow& advisor() { return *advisor_; }
+
     // Centres the window, frame and all, on the screen it will appear on.
     void centre();
+    // Shows the advisor where it was last time, or beside the game on the
+    // first start; hides it if the player hid it.
+    void restoreAdvisor();
+    // F2: shows or hides the advisor, and remembers it.
+    void toggleAdvisor();
+    // F1: a short help in Chinese.
+    void showHelp();
+    // Writes the odds report to a temporary file and opens it in the browser.
+    void openReport();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void rememberAdvisor() const;
+
     QtHost host_;
     Form1 form_;
     std::unique_ptr<Pictures> pictures_;
     Canvas* canvas_;
     bool framed_ = false;
+    AdvisorWindow* advisor_;
+    class QMenu* menu_;
 };
 
 }  // namespace furnace

@@ -38,6 +38,9 @@ int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& 
     // The window is laid out in logical pixels and follows the screen's
     // scale factor; pictures and text are drawn at the device's resolution.
     QApplication app(argc, argv);
+    // Where QSettings keeps the advisor's place between runs.
+    QCoreApplication::setOrganizationName(QStringLiteral("furnace-sim"));
+    QCoreApplication::setApplicationName(QStringLiteral("furnace-sim"));
     if (argc > 1) {
         std::fprintf(stderr, "furnace-sim: unexpected argument %s\n%s", argv[1], kUsage);
         return 2;
@@ -65,6 +68,7 @@ int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& 
     }
     window.centre();
     window.show();
+    window.restoreAdvisor();
     if (shown) shown(window);
     return QApplication::exec();
 }

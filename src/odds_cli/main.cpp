@@ -13,11 +13,11 @@
 
 #include "model/catalogue.h"
 #include "model/processing.h"
+#include "model/version.h"
 #include "odds/monte_carlo.h"
 #include "odds/plan.h"
 #include "odds/process_odds.h"
 #include "odds/punch_odds.h"
-#include "model/version.h"
 #include "odds_cli/format.h"
 #include "odds_cli/help.h"
 #include "odds_cli/json.h"

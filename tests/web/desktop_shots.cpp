@@ -10,21 +10,21 @@
 #include <QRect>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/main_window.h"
-#include "json_reader.h"
 
 namespace {
 
 using namespace furnace;
-using testing::Json;
+using Json = nlohmann::json;
 
 Json readScenario() {
     std::ifstream in(std::string(FURNACE_WEB_TESTS_DIR) + "/scenario.json");
     std::stringstream text;
     text << in.rdbuf();
-    return testing::JsonReader::parse(text.str());
+    return Json::parse(text.str());
 }
 
 struct Difference {
@@ -95,17 +95,17 @@ int main(int argc, char** argv) {
 
     shoot(0);
     std::size_t n = 0;
-    for (const Json& step : scenario["steps"].items) {
+    for (const Json& step : scenario["steps"]) {
         ++n;
         // The box would wait for a player; the steps before it are enough.
-        if (step.has("box") || step.has("closeBox") || step.has("restart")) break;
-        if (step.has("draws")) {
-            for (const Json& u : step["draws"].items) rng.push(static_cast<float>(u.number));
+        if (step.contains("box") || step.contains("closeBox") || step.contains("restart")) break;
+        if (step.contains("draws")) {
+            for (const Json& u : step["draws"]) rng.push(static_cast<float>(u.get<double>()));
         }
         for (const char* press : {"click", "doubleClick"}) {
-            if (step.has(press)) f.w.click(step[press][0].number, step[press][1].number);
+            if (step.contains(press)) f.w.click(step[press][0].get<double>(), step[press][1].get<double>());
         }
-        if (step.has("wait")) f.w.advanceBy(static_cast<std::int64_t>(step["wait"].number));
+        if (step.contains("wait")) f.w.advanceBy(static_cast<std::int64_t>(step["wait"].get<double>()));
         shoot(n);
     }
     if (failures > 0) std::printf("%d shots differ outside the text\n", failures);
