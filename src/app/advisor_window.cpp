@@ -118,10 +118,22 @@ void AdvisorWindow::paintEvent(QPaintEvent* /*event*/) {
             }
             case advisor::Style::Subheading:
             case advisor::Style::Normal: {
-                p.setFont(songFont(9, row.style == advisor::Style::Subheading));
+                const QFont font = songFont(9, row.style == advisor::Style::Subheading);
+                const QFontMetricsF m(font);
+                p.setFont(font);
                 p.setPen(qc(row.colour));
+                if (row.figure.empty()) {
+                    // A sentence wraps; a label beside its figure keeps to one line.
+                    for (const auto& line : wrapLines(row.text, right - left, [&m](std::string_view g) {
+                             return m.horizontalAdvance(qs(g));
+                         })) {
+                        p.drawText(QPointF(left, y + 12), qs(line));
+                        y += 17;
+                    }
+                    break;
+                }
                 p.drawText(QPointF(left, y + 12), qs(row.text));
-                if (!row.figure.empty()) {
+                {
                     p.setPen(row.style == advisor::Style::Normal ? QColor(255, 255, 255) : qc(row.colour));
                     p.drawText(QRectF(left, y, right - left, 16), Qt::AlignRight | Qt::AlignVCenter,
                                qs(row.figure));
