@@ -133,11 +133,12 @@ void AdvisorWindow::paintEvent(QPaintEvent* /*event*/) {
                     break;
                 }
                 p.drawText(QPointF(left, y + 12), qs(row.text));
-                {
-                    p.setPen(row.style == advisor::Style::Normal ? QColor(255, 255, 255) : qc(row.colour));
-                    p.drawText(QRectF(left, y, right - left, 16), Qt::AlignRight | Qt::AlignVCenter,
-                               qs(row.figure));
-                }
+                // A figure that would run into its label goes on the line below.
+                const QString figure = qs(row.figure);
+                if (m.horizontalAdvance(qs(row.text)) + m.horizontalAdvance(figure) + 8 > right - left)
+                    y += 17;
+                p.setPen(row.style == advisor::Style::Normal ? QColor(255, 255, 255) : qc(row.colour));
+                p.drawText(QRectF(left, y, right - left, 16), Qt::AlignRight | Qt::AlignVCenter, figure);
                 y += 17;
                 break;
             }

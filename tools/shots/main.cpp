@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <functional>
 
+#include "advisor/advisor.h"
+#include "advisor/game_view.h"
 #include "app/fonts.h"
 #include "app/game_box.h"
 #include "app/main_window.h"
 #include "flow/furnaces.h"
 #include "flow/start_screen.h"
+#include "panels/auto_processing.h"
 #include "panels/equipment_loss.h"
 #include "panels/processing_panel.h"
 #include "panels/punching_panel.h"
@@ -77,6 +80,50 @@ QImage grabScreen(const std::function<void(Form1&)>& setup) {
     if (setup) setup(window.form());
     window.show();
     return window.canvas().grab().toImage();
+}
+
+// The game and the advisor beside it, as the two windows stand.
+QImage grabWithAdvisor(const std::function<void(Form1&)>& setup) {
+    ScriptedSource rng;
+    MainWindow window(rng);
+    if (setup) setup(window.form());
+    window.show();
+    window.advisor().refresh();
+    window.advisor().show();
+    const QImage game = window.canvas().grab().toImage();
+    QImage advisorImage = window.advisor().grab().toImage();
+    // Painting may have grown the window to fit its content.
+    advisorImage = window.advisor().grab().toImage();
+    QImage both(game.width() + advisorImage.width(), std::max(game.height(), advisorImage.height()),
+                QImage::Format_RGB32);
+    both.fill(Qt::black);
+    QPainter p(&both);
+    p.drawImage(0, 0, game);
+    p.drawImage(game.width(), 0, advisorImage);
+    return both;
+}
+
+// A staff at +12 in the middle of an auto run to +15.
+void autoRunScreen(Form1& f) {
+    processingScreen(f);
+    zdjg_Click(f);
+    f.ws.autoAttempts = 23;
+    ProcessingHistory& h = f.ws.history(1);
+    h = {true, 0, 0, 12, 905, 98'450, 905, 98'450};
+}
+
+// A staff with four holes on the punching panel, the advisor's boosts placed.
+void suggestedBoostsScreen(Form1& f) {
+    kaishi_Click(f);
+    zhiye_Click(f, 1);
+    dkl_Click(f);
+    f.s.jgdj(1) = 9;
+    f.s.kongshu(1) = 4;
+    f.s.dkyc(1) = 1;
+    xzb_Click(f, 1);
+    advisor::Advisor advisor;
+    if (const auto count = advisor.update(advisor::inputOf(f)).suggestedBoosts)
+        advisor::placeSuggested(f, *count);
 }
 
 // The swordsman has lost four pieces; the shield is his last.
@@ -178,6 +225,8 @@ int main(int argc, char** argv) {
         {"5-punching-12345-boosts.png", [] { return grabScreen(boosted(12345)); }},
         {"6-statistics.png", [] { return grabScreen(statisticsScreen); }},
         {"7-game-over.png", gameOver},
+        {"8-advisor-auto-run.png", [] { return grabWithAdvisor(autoRunScreen); }},
+        {"9-advisor-suggested-boosts.png", [] { return grabWithAdvisor(suggestedBoostsScreen); }},
     };
     for (const auto& s : shots) {
         if (!s.render().save(out.filePath(QString::fromLatin1(s.file)), "PNG")) {
