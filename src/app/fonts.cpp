@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFontDatabase>
 #include <cmath>
 
 namespace furnace {
@@ -18,6 +19,9 @@ const FcChar8* fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
 }  // namespace
 
 std::optional<QString> closestChineseFace(const QString& wanted) {
+    // Qt has read the installed families already; sorting every face is
+    // only needed when the wanted one is not among them.
+    if (QFontDatabase::hasFamily(wanted)) return wanted;
     const QByteArray family = wanted.toUtf8();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, fc(family.constData()));

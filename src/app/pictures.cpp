@@ -21,14 +21,15 @@ Pictures::Pictures(const Window& w) : backgroundFile_(qs(kBackgroundAsset)), ico
         const ControlDef& d = *w.controls()[i].def;
         if (d.kind == Kind::Picture && d.hasImage) byControl_[i].file = qs(d.assetName());
     }
+    // Only the plain pictures are checked: asking a resource whether it
+    // exists reads its data, and a 100 % screen never reads the @2x ones (a
+    // missing @2x picture falls back to the plain one).
     QStringList files = {backgroundFile_, iconFile_};
     for (const auto& slot : byControl_) {
         if (!slot.file.isEmpty()) files << slot.file;
     }
     for (const QString& file : files) {
-        for (const int scale : {1, 2}) {
-            if (!QFile::exists(resource(file, scale))) missing_ << resource(file, scale).mid(9);
-        }
+        if (!QFile::exists(resource(file, 1))) missing_ << file;
     }
 }
 
@@ -48,7 +49,11 @@ const QPixmap& Pictures::cached(Scaled& pixmaps, const QString& file, int scale)
 const QPixmap& Pictures::cached(QPixmap& pixmap, const QString& file, int scale) {
     if (!pixmap.isNull() || file.isEmpty()) return pixmap;
     QFile f(resource(file, scale));
-    if (!f.open(QIODevice::ReadOnly)) return pixmap;
+    if (!f.open(QIODevice::ReadOnly)) {
+        f.setFileName(resource(file, 1));
+        scale = 1;
+        if (!f.open(QIODevice::ReadOnly)) return pixmap;
+    }
     const QByteArray bytes = f.readAll();
     const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     auto it = byContent_.find(key);
