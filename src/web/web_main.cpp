@@ -9,8 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "advisor/advisor.h"
+#include "advisor/game_view.h"
 #include "flow/wiring.h"
 #include "model/state.h"
+#include "panels/auto_processing.h"
 #include "ui/form1.h"
 #include "ui/text_layout.h"
 #include "web/state_lines.h"
@@ -47,6 +50,7 @@ struct Game {
     WebRoll rng;
     WebHost host;
     Form1 form{rng, host};
+    advisor::Advisor advisor;  // reads the game, never draws a roll
 
     Game() {
         Form_Load(form);
@@ -92,6 +96,69 @@ int faceOf(const FontSpec& font) { return font.face == Face::Kai ? 1 : 0; }
 int pixelSize(const FontSpec& font) { return static_cast<int>(std::lround(font.points * 96.0 / 72.0)); }
 
 const char* finish() { return reply.c_str(); }
+
+// The advisor's panel, as the desktop's advisor window lays it out: its
+// width, and the width its sentences wrap at inside the margins.
+constexpr int kAdvisorWidth = 330;
+constexpr double kAdvisorTextWidth = kAdvisorWidth - 2 * 14;
+
+const char* styleName(advisor::Style s) {
+    switch (s) {
+        case advisor::Style::Heading:
+            return "heading";
+        case advisor::Style::Subheading:
+            return "subheading";
+        case advisor::Style::Normal:
+            return "normal";
+        case advisor::Style::Figure:
+            return "figure";
+        case advisor::Style::Note:
+            return "note";
+        case advisor::Style::Chart:
+            return "chart";
+        case advisor::Style::Button:
+            return "button";
+    }
+    return "normal";
+}
+
+void appendColour(std::string& out, advisor::Rgb c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\"#%02x%02x%02x\"", c.r, c.g, c.b);
+    out += buf;
+}
+
+// A sentence broken into the panel's lines at its font (Song, not bold):
+// 12 px for a row of text, 11 px for a note.
+void appendWrapped(std::string& out, std::string_view text, int px) {
+    out += '[';
+    const auto lines = wrapLines(text, kAdvisorTextWidth, [px](std::string_view g) {
+        return furnace_glyph_width(0, px, 0, g.data(), static_cast<int>(g.size()));
+    });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += ',';
+        appendEscaped(out, lines[i]);
+    }
+    out += ']';
+}
+
+void appendChart(std::string& out, const advisor::LuckChart& c) {
+    out += "{\"barWidth\":" + std::to_string(c.barWidth) + ",\"bars\":[";
+    for (std::size_t i = 0; i < c.bars.size(); ++i) {
+        if (i > 0) out += ',';
+        appendNumber(out, c.bars[i]);
+    }
+    out += "],\"mark\":" + std::to_string(c.mark) + ",\"markLabel\":";
+    appendEscaped(out, c.markLabel);
+    out += ",\"axis\":[";
+    for (std::size_t i = 0; i < c.axis.size(); ++i) {
+        if (i > 0) out += ',';
+        out += '[' + std::to_string(c.axis[i].value) + ',';
+        appendEscaped(out, c.axis[i].text);
+        out += ']';
+    }
+    out += "]}";
+}
 
 }  // namespace
 }  // namespace furnace
@@ -184,9 +251,15 @@ EMSCRIPTEN_KEEPALIVE int web_click(double x, double y) {
     return current().form.w.click(x, y).handled ? 1 : 0;
 }
 
-// Delivers every tick due up to `ms` on the game's clock.
-EMSCRIPTEN_KEEPALIVE void web_advance_to(double ms) {
-    current().form.w.advanceTo(static_cast<std::int64_t>(std::floor(ms)));
+// Delivers every tick due up to `ms` on the game's clock. Returns 1 when a
+// tick ran, so that the page repaints only then.
+EMSCRIPTEN_KEEPALIVE int web_advance_to(double ms) {
+    Window& w = current().form.w;
+    const auto time = static_cast<std::int64_t>(std::floor(ms));
+    const auto due = w.nextDue();
+    const bool ticks = !w.closed() && due && *due <= time;
+    w.advanceTo(time);
+    return ticks ? 1 : 0;
 }
 
 // When the next tick is due on the game's clock, or -1 when no timer runs.
@@ -213,9 +286,74 @@ EMSCRIPTEN_KEEPALIVE const char* web_take_box() {
 // A new game, as at the program's start; the clock starts again at 0.
 EMSCRIPTEN_KEEPALIVE void web_restart() { game = std::make_unique<Game>(); }
 
-// The advisor's panel beside the canvas. Its content will come from the
-// advisor's toolkit-free rows; until then the panel has nothing to show.
-EMSCRIPTEN_KEEPALIVE const char* web_advisor() { return "{\"rows\":[]}"; }
+// The advisor's panel beside the canvas: {"width", "speed" (0 1×, 1 4×,
+// 2 16×, 3 即时), "rows", "chart", "suggested"}. A row is {"style",
+// "colour", "text", "figure"}, and a sentence (a note, or a row of text
+// without a figure) comes with its "lines" broken as the desktop breaks them.
+EMSCRIPTEN_KEEPALIVE const char* web_advisor() {
+    Game& g = current();
+    const advisor::AdvisorContent& c = g.advisor.update(advisor::inputOf(g.form));
+    reply = "{\"width\":" + std::to_string(kAdvisorWidth);
+    reply += ",\"speed\":" + std::to_string(static_cast<int>(g.form.ws.speed)) + ",\"rows\":[";
+    bool first = true;
+    for (const advisor::Row& row : c.rows) {
+        if (!first) reply += ',';
+        first = false;
+        reply += "{\"style\":\"" + std::string(styleName(row.style)) + "\",\"colour\":";
+        appendColour(reply, row.colour);
+        reply += ",\"text\":";
+        appendEscaped(reply, row.text);
+        reply += ",\"figure\":";
+        appendEscaped(reply, row.figure);
+        if (row.style == advisor::Style::Note) {
+            reply += ",\"lines\":";
+            appendWrapped(reply, row.text, 11);
+        } else if (row.style == advisor::Style::Normal && row.figure.empty()) {
+            reply += ",\"lines\":";
+            appendWrapped(reply, row.text, 12);
+        }
+        reply += '}';
+    }
+    reply += "],\"chart\":";
+    if (c.chart) {
+        appendChart(reply, *c.chart);
+    } else {
+        reply += "null";
+    }
+    reply += ",\"suggested\":";
+    reply += c.suggestedBoosts ? std::to_string(*c.suggestedBoosts) : std::string("null");
+    reply += '}';
+    return finish();
+}
+
+// Runs the advisor's code once on a throwaway state, so that the browser
+// has compiled it to fast code before the player's first piece needs it
+// (a cold first run takes several frames). Touches no game and draws no roll.
+EMSCRIPTEN_KEEPALIVE void web_warm_up() {
+    advisor::AdvisorInput in;
+    in.profession = 1;
+    in.piece = 1;
+    in.luck = {true, 0, 0, 1, 1, 40, 1, 40};  // one attempt to +1
+    advisor::Advisor throwaway;
+    throwaway.update(in);
+}
+
+// The advisor's speed buttons: 0 1×, 1 4×, 2 16×, 3 即时; also for a run
+// under way.
+EMSCRIPTEN_KEEPALIVE void web_set_speed(int speed) {
+    if (speed < 0 || speed > static_cast<int>(AutoSpeed::Instant)) return;
+    setAutoSpeed(current().form, static_cast<AutoSpeed>(speed));
+}
+
+// 按建议放置: the advisor's suggestion now, placed through the punching
+// panel's own + and −. Returns 0 when there is nothing to place.
+EMSCRIPTEN_KEEPALIVE int web_place_suggested() {
+    Game& g = current();
+    const auto suggested = g.advisor.update(advisor::inputOf(g.form)).suggestedBoosts;
+    if (!suggested) return 0;
+    advisor::placeSuggested(g.form, *suggested);
+    return 1;
+}
 
 // For the page's tests: the visible state as lines (see state_lines.h), a
 // scripted draw, and the draws made so far.

@@ -1,7 +1,9 @@
 // What a first visit costs, in headless Chromium against the site as
 // tools/web.sh serves it: bytes transferred (the page, the module, the faces
 // and every picture the page fetches, at device pixel ratio 1) and the time
-// from navigation to the first painted frame of the game.
+// from navigation to the first painted frame of the game. Then, with the
+// page loaded, how long the advisor's content takes when the first piece is
+// chosen (its heaviest figures: every distribution from +0).
 //   node tests/web/measure.js [loads]
 // Every load starts with an empty cache (a fresh browser context).
 "use strict";
@@ -31,6 +33,9 @@ async function firstVisit(browser, url, ratio) {
     assets: performance.getEntriesByName("furnace-assets")[0].startTime,
     domContentLoaded: performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd,
   }));
+  for (const [x, y] of [[300, 250], [301, 316], [426, 100]]) await h.click(page, x, y);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+  timing.advisor = await page.evaluate(() => window.furnace.advisor().ms);
   const files = [];
   for (const [id, u] of urls) files.push({ url: u.replace(url, ""), bytes: bytes.get(id) || 0 });
   await context.close();
@@ -69,6 +74,9 @@ function median(values) {
       ` faces and first pictures ${part("assets")} ms`);
     console.log(`  the frame on the screen (next animation frame): median ${part("shown")} ms`);
     console.log(`first contentful paint (Chromium's own): median ${median(fcp).toFixed(0)} ms`);
+    const advisor = runs.map((r) => r.timing.advisor);
+    console.log(`the advisor's content for the first piece chosen: median ${median(advisor).toFixed(1)} ms` +
+      ` (${advisor.map((t) => t.toFixed(1)).join(", ")})`);
   } finally {
     await browser.close();
     server.stop();

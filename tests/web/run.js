@@ -9,6 +9,7 @@ const TESTS = {
   rolls: require("./rolls.test"),
   ratio: require("./ratio.test"),
   keys: require("./keys.test"),
+  advisor: require("./advisor.test"),
 };
 
 (async () => {

@@ -3,7 +3,10 @@
 // every step up to the game-over box (web-1x-NN.png, web-2x-NN.png), then
 // the box over the final state and the page with 重新开始
 // (web-1x-box.png, web-1x-end.png, ...). scenario_shots compares the 1x
-// shots with the desktop's.
+// shots with the desktop's. Then the page with the advisor's panel in a few
+// states (web-1x-advisor-*.png): before a profession, a fresh piece, the
+// luck chart after an instant run, an auto run at 4×, the punching panel
+// with the suggested boosts placed, and a narrow window.
 "use strict";
 
 const fs = require("node:fs");
@@ -48,6 +51,75 @@ async function shootAt(browser, url, ratio, out) {
   await page.close();
 }
 
+// Draws of a fixed sequence that plays like a fair roll (a 32-bit LCG).
+function fairDraws(count, seed) {
+  const draws = [];
+  let x = seed >>> 0;
+  for (let i = 0; i < count; i++) {
+    x = (Math.imul(x, 1664525) + 1013904223) >>> 0;
+    draws.push(x / 2 ** 32);
+  }
+  return draws;
+}
+
+async function shootAdvisor(browser, url, ratio, out) {
+  const name = (n) => path.join(out, `web-${ratio}x-advisor-${n}.png`);
+  const painted = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+  const pressButton = async (page, label) => {
+    const b = (await page.evaluate(() => furnace.advisor())).buttons.find((x) => x.label === label);
+    const box = await (await page.$("#advisor-screen")).boundingBox();
+    await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
+  };
+  const stage = async (page, n) => {
+    await painted(page);
+    await (await page.$("#stage")).screenshot({ path: name(n) });
+  };
+  {
+    const page = await h.open(browser, url, { ratio, clock: true, width: 1160, height: 760 });
+    await stage(page, "start");
+    for (const p of [[300, 250], [301, 316], [426, 100]]) await h.click(page, ...p);
+    await stage(page, "piece");
+    // Fair-looking rolls: the instant run takes as many as a player's would.
+    await page.evaluate((d) => furnace.script(d), fairDraws(4000, 12));
+    await pressButton(page, "即时");
+    await h.click(page, 371, 506);
+    await stage(page, "luck");
+    await pressButton(page, "4×");
+    await h.click(page, 371, 506);
+    let clock = 0;
+    for (let i = 0; i < 6; i++) {
+      clock += 375;
+      await page.setClock(clock);
+      await page.evaluate(() => furnace.catchUp());
+    }
+    await stage(page, "auto");
+    h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
+    await page.close();
+  }
+  {
+    const page = await h.open(browser, url, { ratio, clock: true, width: 1160, height: 760 });
+    for (const p of [[300, 250], [301, 316], [426, 100], [704, 276]]) await h.click(page, ...p);
+    let clock = 0;
+    for (let hole = 1; hole <= 4; hole++) {
+      await page.evaluate(() => furnace.script([0, 0.99]));
+      await h.click(page, 372, 494);
+      clock += 1500;
+      await page.setClock(clock);
+      await page.evaluate(() => furnace.catchUp());
+    }
+    await pressButton(page, "按建议放置");
+    await stage(page, "punching");
+    h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
+    await page.close();
+  }
+  {
+    const page = await h.open(browser, url, { ratio, width: 800, height: 1200 });
+    for (const p of [[300, 250], [301, 316], [426, 100]]) await h.click(page, ...p);
+    await stage(page, "narrow");
+    await page.close();
+  }
+}
+
 (async () => {
   const out = path.resolve(process.argv[2] || "shots-web");
   fs.mkdirSync(out, { recursive: true });
@@ -55,6 +127,7 @@ async function shootAt(browser, url, ratio, out) {
   const browser = await h.launch();
   try {
     for (const ratio of [1, 2]) await shootAt(browser, server.url, ratio, out);
+    for (const ratio of [1, 2]) await shootAdvisor(browser, server.url, ratio, out);
   } finally {
     await browser.close();
     server.stop();

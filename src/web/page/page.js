@@ -12,6 +12,8 @@
   const boxEl = document.getElementById("box");
   const endEl = document.getElementById("end");
   const advisorEl = document.getElementById("advisor");
+  const advisorCanvas = document.getElementById("advisor-screen");
+  const actx = advisorCanvas.getContext("2d");
   const site = JSON.parse(document.getElementById("pictures").textContent);
 
   let game = null; // the module
@@ -21,7 +23,11 @@
   let painted = false;
   let paintQueued = false;
   let ratio = 1;
-  let advisorWanted = true;
+  let advisorWanted = true; // F2 flips it
+  let advisorShown = ""; // the content last painted, as the module wrote it
+  let advisorHits = []; // the panel's buttons in the last painting
+  let advisorText = []; // every text the last painting drew, in order
+  let advisorMs = 0; // how long the module took for the last content
 
   const text = (ptr) => game.UTF8ToString(ptr);
   const json = (ptr) => JSON.parse(text(ptr));
@@ -225,7 +231,6 @@
   }
 
   function paint() {
-    paintQueued = false;
     const frame = json(game._web_frame());
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     let missing = false;
@@ -249,10 +254,16 @@
     }
   }
 
+  // The window and the advisor in one animation frame, however many
+  // changes came before it.
   function queuePaint() {
     if (paintQueued) return;
     paintQueued = true;
-    requestAnimationFrame(paint);
+    requestAnimationFrame(() => {
+      paintQueued = false;
+      paint();
+      paintAdvisor();
+    });
   }
 
   function whenLoaded(frame) {
@@ -264,8 +275,8 @@
   // Ticks due by now come first; then the next one is waited for.
   function catchUp() {
     if (!game || game._web_closed()) return;
-    game._web_advance_to(now());
-    changed();
+    if (game._web_advance_to(now())) changed();
+    else schedule();
   }
 
   function schedule() {
@@ -278,7 +289,6 @@
 
   function changed() {
     queuePaint();
-    paintAdvisor();
     schedule();
   }
 
@@ -324,19 +334,216 @@
     changed();
   }
 
-  // The advisor's panel. Its rows come from the module; while it has none
-  // the panel stays out of the way.
-  function paintAdvisor() {
-    const content = json(game._web_advisor());
-    const rows = content.rows || [];
-    advisorEl.replaceChildren(
-      ...rows.map((row) => {
-        const p = document.createElement("p");
-        p.textContent = String(row);
-        return p;
-      })
-    );
-    advisorEl.hidden = !advisorWanted || rows.length === 0;
+  // The advisor's panel, painted as the desktop's advisor window paints the
+  // same content: a dark panel with a warm rim, the speed of auto runs at
+  // the top, then the rows by their style. Sizes are the desktop's points
+  // at 96 DPI (9 pt = 12 px).
+  const PANEL = {
+    margin: 14,
+    chartHeight: 120,
+    buttonHeight: 26,
+    face: "rgb(22, 18, 26)",
+    rim: "rgb(150, 96, 60)",
+  };
+  const SPEEDS = ["1×", "4×", "16×", "即时"]; // as web_set_speed numbers them
+
+  const song = (px, bold = false) => fontOf(0, px, bold);
+
+  function advisorLabel(text, x, y) {
+    actx.fillText(text, x, y);
+    advisorText.push(text);
+  }
+
+  // Text centred in a box vertically (and horizontally when asked), as Qt
+  // centres a line: the font's ascent and descent in the middle.
+  function boxedText(text, x, y, w, h, align) {
+    const m = actx.measureText(text);
+    const ascent = m.fontBoundingBoxAscent;
+    const descent = m.fontBoundingBoxDescent;
+    const baseline = y + (h - (ascent + descent)) / 2 + ascent;
+    let left = x;
+    if (align === "centre") left = x + (w - m.width) / 2;
+    else if (align === "right") left = x + w - m.width;
+    advisorLabel(text, left, baseline);
+  }
+
+  // A small button painted like the game's: a dark face, a warm rim, and a
+  // lighter face when it is the one chosen.
+  function advisorButton(x, y, w, h, text, chosen) {
+    actx.beginPath();
+    actx.roundRect(x + 0.5, y + 0.5, w - 1, h - 1, 4);
+    actx.fillStyle = chosen ? "rgb(120, 70, 40)" : "rgb(48, 36, 40)";
+    actx.fill();
+    actx.lineWidth = 1;
+    actx.strokeStyle = chosen ? "rgb(240, 200, 120)" : PANEL.rim;
+    actx.stroke();
+    actx.font = song(12, true);
+    actx.fillStyle = chosen ? "rgb(255, 240, 200)" : "rgb(238, 237, 191)";
+    boxedText(text, x, y, w, h, "centre");
+  }
+
+  function advisorChart(chart, left, right, y) {
+    const box = { x: left, y: y + 4, w: right - left, h: PANEL.chartHeight - 28 };
+    const bottom = box.y + box.h;
+    actx.fillStyle = "rgb(34, 28, 38)";
+    actx.fillRect(box.x, box.y, box.w, box.h);
+    const bars = chart.bars;
+    const tallest = bars.length ? Math.max(...bars) : 1;
+    const span = bars.length * chart.barWidth;
+    const barW = box.w / Math.max(1, bars.length);
+    bars.forEach((chance, i) => {
+      const h = tallest > 0 ? (chance / tallest) * (box.h - 4) : 0;
+      const mine = chart.mark >= i * chart.barWidth && chart.mark < (i + 1) * chart.barWidth;
+      actx.fillStyle = mine ? "rgb(247, 137, 137)" : "rgb(96, 124, 180)";
+      actx.fillRect(box.x + i * barW + 0.5, bottom - h, Math.max(1, barW - 1), h);
+    });
+    actx.font = song(11);
+    const clampX = (x, w) => Math.min(Math.max(x - w / 2, box.x), box.x + box.w - w);
+    if (span > 0) {
+      const mx = box.x + Math.min(1, chart.mark / span) * box.w;
+      actx.strokeStyle = actx.fillStyle = "rgb(255, 220, 120)";
+      actx.lineWidth = 1.5;
+      actx.beginPath();
+      actx.moveTo(mx, box.y);
+      actx.lineTo(mx, bottom);
+      actx.stroke();
+      advisorLabel(chart.markLabel, clampX(mx, actx.measureText(chart.markLabel).width), box.y + 11);
+    }
+    actx.fillStyle = "rgb(165, 165, 150)";
+    for (const [value, text] of chart.axis) {
+      const lx = span > 0 ? box.x + (value / span) * box.w : box.x;
+      advisorLabel(text, clampX(lx, actx.measureText(text).width), bottom + 14);
+    }
+  }
+
+  // The rows from the top; returns the height they took.
+  function advisorRows(content, width) {
+    const left = PANEL.margin;
+    const right = width - PANEL.margin;
+    let y = 10;
+
+    actx.font = song(12);
+    actx.fillStyle = "rgb(232, 200, 96)";
+    advisorLabel("自动加工速度", left, y + 15);
+    SPEEDS.forEach((label, speed) => {
+      const x = left + 92 + speed * 54;
+      advisorButton(x, y, 48, 22, label, content.speed === speed);
+      advisorHits.push({ label, x, y, w: 48, h: 22, act: () => game._web_set_speed(speed) });
+    });
+    y += 32;
+
+    for (const row of content.rows) {
+      actx.fillStyle = row.colour;
+      switch (row.style) {
+        case "heading":
+          y += 6;
+          actx.font = song(14, true);
+          advisorLabel(row.text, left, y + 14);
+          // A rule one whole pixel high, crisp at any ratio.
+          actx.fillStyle = "rgb(110, 80, 60)";
+          actx.fillRect(left, y + 19, right - left, 1);
+          y += 24;
+          break;
+        case "subheading":
+        case "normal":
+          actx.font = song(12, row.style === "subheading");
+          if (!row.figure) {
+            // A sentence wraps; a label beside its figure keeps to one line.
+            for (const line of row.lines || [row.text]) {
+              advisorLabel(line, left, y + 12);
+              y += 17;
+            }
+            break;
+          }
+          advisorLabel(row.text, left, y + 12);
+          // A figure that would run into its label goes to the next line.
+          if (actx.measureText(row.text).width + 8 + actx.measureText(row.figure).width > right - left) y += 17;
+          if (row.style === "normal") actx.fillStyle = "rgb(255, 255, 255)";
+          boxedText(row.figure, left, y, right - left, 16, "right");
+          y += 17;
+          break;
+        case "figure":
+          actx.font = song(15, true);
+          boxedText(row.text, left, y, right - left, 22, "left");
+          y += 24;
+          break;
+        case "note":
+          actx.font = song(11);
+          for (const line of row.lines || [row.text]) {
+            advisorLabel(line, left, y + 11);
+            y += 14;
+          }
+          break;
+        case "chart":
+          if (!content.chart) break;
+          advisorChart(content.chart, left, right, y);
+          y += PANEL.chartHeight;
+          break;
+        case "button": {
+          if (content.suggested === null) break;
+          const b = { label: "按建议放置", x: left, y: y + 2, w: 120, h: PANEL.buttonHeight - 4 };
+          advisorButton(b.x, b.y, b.w, b.h, b.label, false);
+          advisorHits.push({ ...b, act: () => game._web_place_suggested() });
+          y += PANEL.buttonHeight;
+          break;
+        }
+      }
+    }
+    return y;
+  }
+
+  // Repaints the panel when what it shows changed (or `force`); hidden,
+  // it asks the module for nothing.
+  function paintAdvisor(force = false) {
+    advisorEl.hidden = !advisorWanted;
+    if (!advisorWanted || !game) return;
+    const asked = performance.now();
+    const reply = text(game._web_advisor());
+    advisorMs = performance.now() - asked;
+    if (reply === advisorShown && !force) return;
+    advisorShown = reply;
+    const content = JSON.parse(reply);
+    const width = content.width;
+    // Painted once to measure, then again at the height it needs: never
+    // shorter than the game's window, taller when the content is long.
+    let height = Math.max(table.height, Math.round(advisorCanvas.height / ratio));
+    for (let pass = 0; pass < 2; pass++) {
+      if (advisorCanvas.width !== Math.round(width * ratio) || advisorCanvas.height !== Math.round(height * ratio)) {
+        advisorCanvas.width = Math.round(width * ratio);
+        advisorCanvas.height = Math.round(height * ratio);
+        advisorCanvas.style.width = width + "px";
+        advisorCanvas.style.height = height + "px";
+      }
+      actx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      actx.textBaseline = "alphabetic";
+      actx.fillStyle = PANEL.face;
+      actx.fillRect(0, 0, width, height);
+      actx.strokeStyle = PANEL.rim;
+      actx.lineWidth = 2;
+      actx.strokeRect(1, 1, width - 2, height - 2);
+      advisorHits = [];
+      advisorText = [];
+      const need = Math.max(table.height, Math.ceil(advisorRows(content, width) + 12));
+      if (need === height) break;
+      height = need;
+    }
+    advisorCanvas.textContent = advisorText.join("\n");
+  }
+
+  // A left press on one of the advisor's buttons acts on the game as the
+  // canvas's clicks do: ticks due by now first, then the action.
+  function pressAdvisor(event) {
+    if (event.button !== 0 || !boxEl.hidden || !game || game._web_closed()) return;
+    if (event.detail > 1 && event.detail % 2 === 0) return;
+    event.preventDefault();
+    const r = advisorCanvas.getBoundingClientRect();
+    const x = event.clientX - r.left;
+    const y = event.clientY - r.top;
+    const hit = advisorHits.find((b) => x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h);
+    if (!hit) return;
+    game._web_advance_to(now());
+    hit.act();
+    changed();
   }
 
   function key(event) {
@@ -346,7 +553,7 @@
     } else if (event.key === "F2") {
       event.preventDefault();
       advisorWanted = !advisorWanted;
-      paintAdvisor();
+      paintAdvisor(true);
     }
   }
 
@@ -358,6 +565,7 @@
         images.clear();
         sizeCanvas();
         loadAllPictures();
+        advisorShown = "";
         queuePaint();
         watchRatio();
       },
@@ -392,6 +600,8 @@
     schedule();
     canvas.addEventListener("mousedown", press);
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+    advisorCanvas.addEventListener("mousedown", pressAdvisor);
+    advisorCanvas.addEventListener("contextmenu", (e) => e.preventDefault());
     document.getElementById("box-ok").addEventListener("click", closeBox);
     document.getElementById("restart").addEventListener("click", restart);
     window.addEventListener("keydown", key);
@@ -401,16 +611,25 @@
     requestAnimationFrame(() => {
       window.furnace.firstFrameShown = performance.now();
       setTimeout(loadAllPictures, 0);
+      setTimeout(() => game._web_warm_up(), 0);
     });
     window.furnace.ready = true;
   }
 
   // For the page's tests: the visible state, scripted draws, the draws
-  // made, and a catch-up after the test has moved the clock.
+  // made, a catch-up after the test has moved the clock, and what the
+  // advisor's panel painted (its texts, and its buttons in the panel's
+  // CSS pixels, and how long the module took for the content).
   window.furnace = {
     ready: false,
     firstFrame: 0,
     catchUp: () => catchUp(),
+    advisor: () => ({
+      shown: !advisorEl.hidden,
+      text: [...advisorText],
+      buttons: advisorHits.map(({ label, x, y, w, h }) => ({ label, x, y, w, h })),
+      ms: advisorMs,
+    }),
     stateLines: () => json(game._web_state_lines()),
     script: (draws) => draws.forEach((u) => game._web_script_draw(u)),
     draws: () => json(game._web_draws()),

@@ -1,0 +1,157 @@
+// The advisor's panel beside the game, driven with real pointer events: it
+// shows the piece's exact figures, follows the ticks of an auto run, F2
+// hides and shows it without touching the game, its speed buttons set the
+// pace of auto runs (即时 runs to +10 in the click), and 按建议放置 moves
+// the boost count through the panel's + and −. The advisor draws no roll.
+"use strict";
+
+const h = require("./harness");
+
+// Points of the window, in logical pixels.
+const AT = {
+  credit: [300, 250],
+  sorcerer: [301, 316],
+  firstPiece: [426, 100],
+  auto: [371, 506],
+  cancel: [513, 506],
+  punchingFurnace: [704, 276],
+  punch: [372, 494],
+  plus: [532, 391],
+};
+
+const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+const advisor = async (page) => {
+  await frame(page);
+  return page.evaluate(() => furnace.advisor());
+};
+const lines = (page) => page.evaluate(() => furnace.stateLines());
+const draws = (page) => page.evaluate(() => furnace.draws().length);
+
+// The figure painted right after a label, or null.
+function figureAfter(panel, label, from = 0) {
+  const i = panel.text.indexOf(label, from);
+  return i < 0 ? null : panel.text[i + 1];
+}
+
+// A press on one of the panel's buttons, by its label.
+async function pressButton(page, label) {
+  const panel = await advisor(page);
+  const b = panel.buttons.find((x) => x.label === label);
+  if (!b) throw new Error(`no button ${label} on the panel: ${panel.buttons.map((x) => x.label)}`);
+  const box = await (await page.$("#advisor-screen")).boundingBox();
+  await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
+}
+
+function boostCount(stateLines) {
+  const line = stateLines.find((l) => l.startsWith("sxgs "));
+  const m = line && line.match(/"(\d+)"/);
+  return m ? Number(m[1]) : null;
+}
+
+module.exports = async function advisorPanel({ browser, url }) {
+  const page = await h.open(browser, url, { clock: true });
+  let clock = 0;
+  const wait = async (ms) => {
+    clock += ms;
+    await page.setClock(clock);
+    await page.evaluate(() => furnace.catchUp());
+  };
+
+  let panel = await advisor(page);
+  h.check(panel.shown && panel.text.includes("赔率顾问"), "before a profession the panel says what it will show");
+  const beside = await page.evaluate(() => {
+    const game = document.getElementById("screen").getBoundingClientRect();
+    const aside = document.getElementById("advisor").getBoundingClientRect();
+    return aside.left >= game.right && aside.top === game.top;
+  });
+  h.check(beside, "in a wide window the panel stands beside the canvas");
+
+  for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
+  panel = await advisor(page);
+  h.check(panel.text.includes("逐星揽月 +0"), "the chosen piece heads the panel: " + panel.text.slice(5, 6));
+  const toTen = panel.text.indexOf("到 +10");
+  h.check(
+    toTen >= 0 && figureAfter(panel, "次数", toTen) === "362.8 · 255 · 820",
+    "a fresh piece's attempts to +10: " + figureAfter(panel, "次数", toTen)
+  );
+  h.check(figureAfter(panel, "本次成功率") === "100%", "this attempt's chance at +0");
+
+  // F2 hides and shows the panel; the game's window stays as it was.
+  {
+    const before = await lines(page);
+    const drawn = await draws(page);
+    await page.keyboard.press("F2");
+    h.check(!(await advisor(page)).shown, "F2 hides the panel");
+    h.check(JSON.stringify(await lines(page)) === JSON.stringify(before), "hiding changes nothing in the game");
+    await page.keyboard.press("F2");
+    const again = await advisor(page);
+    h.check(again.shown && JSON.stringify(again.text) === JSON.stringify(panel.text), "F2 shows it as it was");
+    h.check(JSON.stringify(await lines(page)) === JSON.stringify(before), "showing changes nothing in the game");
+    h.check((await draws(page)) === drawn, "the panel draws no roll");
+  }
+
+  // At the game's pace the panel follows every tick of the run.
+  await page.evaluate(() => furnace.script([0]));
+  await h.click(page, ...AT.auto);
+  panel = await advisor(page);
+  h.check(figureAfter(panel, "本轮已加工") === "0 次", "a run starts with no attempt: " + figureAfter(panel, "本轮已加工"));
+  await wait(1500);
+  panel = await advisor(page);
+  h.check(figureAfter(panel, "本轮已加工") === "1 次", "the tick shows at once: " + figureAfter(panel, "本轮已加工"));
+  h.check(panel.text.includes("逐星揽月 +1"), "the piece is at +1 after the tick");
+  await h.click(page, ...AT.cancel);
+
+  // 即时: the whole run to +10 happens in the click: nine successes, and
+  // the hidden roll at +10, which reveals nothing.
+  await pressButton(page, "即时");
+  await page.evaluate(() => furnace.script([...Array(9).fill(0), 0.99]));
+  const drawnBefore = await draws(page);
+  await h.click(page, ...AT.auto);
+  const after = await lines(page);
+  h.check(!after.includes("timer zidong"), "the instant run is over when the click returns");
+  h.check(after.some((l) => l.includes("【系统】自动完成")), "the log says the run is done");
+  h.check((await draws(page)) === drawnBefore + 10, "nine attempts from +1 to +10 and the hidden roll");
+  panel = await advisor(page);
+  h.check(panel.text.includes("逐星揽月 +10"), "the panel shows the piece at +10");
+  h.check(!panel.text.includes("到 +10"), "a target reached is left out");
+  await pressButton(page, "1×");
+
+  // 按建议放置 through + and −: a piece with three holes has the fourth
+  // planned with one boost item, and a fresh count of three goes down to it.
+  await h.click(page, ...AT.punchingFurnace);
+  panel = await advisor(page);
+  h.check(figureAfter(panel, "最省方案：本孔放 0 个") !== null, "no boost item suggested for the first hole");
+  for (let hole = 1; hole <= 3; hole++) {
+    await page.evaluate(() => furnace.script([0, 0.99]));
+    await h.click(page, ...AT.punch);
+    await wait(1500);
+  }
+  panel = await advisor(page);
+  h.check(panel.text.includes("孔数") && figureAfter(panel, "孔数") === "3/7", "three holes punched");
+  h.check(figureAfter(panel, "最省方案：本孔放 1 个") !== null, "one boost item suggested for the fourth hole");
+  const drawn = await draws(page);
+  h.check(boostCount(await lines(page)) === 0, "no boost item placed yet");
+  await pressButton(page, "按建议放置");
+  h.check(boostCount(await lines(page)) === 1, "按建议放置 places the suggested one");
+  for (let i = 0; i < 3; i++) await h.click(page, ...AT.plus);
+  h.check(boostCount(await lines(page)) === 4, "+ three times more");
+  await pressButton(page, "按建议放置");
+  const placed = await lines(page);
+  h.check(boostCount(placed) === 1, "按建议放置 goes back down through −");
+  panel = await advisor(page);
+  h.check(panel.text.includes("第 4 孔，放 1 个三级幻想之星"), "the panel follows the count");
+  h.check((await draws(page)) === drawn, "placing draws no roll");
+
+  h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
+  await page.close();
+
+  // In a narrow window the panel goes below the canvas.
+  const narrow = await h.open(browser, url, { width: 800, height: 600 });
+  const below = await narrow.evaluate(() => {
+    const game = document.getElementById("screen").getBoundingClientRect();
+    const aside = document.getElementById("advisor").getBoundingClientRect();
+    return aside.top >= game.bottom;
+  });
+  h.check(below, "in a narrow window the panel stands below the canvas");
+  await narrow.close();
+};
