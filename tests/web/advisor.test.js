@@ -153,5 +153,17 @@ module.exports = async function advisorPanel({ browser, url }) {
     return aside.top >= game.bottom;
   });
   h.check(below, "in a narrow window the panel stands below the canvas");
+
+  // Hidden with F2, it stays hidden on the next visit until F2 again.
+  await narrow.keyboard.press("F2");
+  h.check(!(await advisor(narrow)).shown, "F2 hides the panel");
   await narrow.close();
+  const next = await h.open(browser, url);
+  h.check(!(await advisor(next)).shown, "the next visit remembers the hidden panel");
+  await next.keyboard.press("F2");
+  h.check((await advisor(next)).shown, "F2 shows it again");
+  await next.close();
+  const third = await h.open(browser, url);
+  h.check((await advisor(third)).shown, "and the visit after shows it");
+  await third.close();
 };

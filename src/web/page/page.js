@@ -23,7 +23,8 @@
   let painted = false;
   let paintQueued = false;
   let ratio = 1;
-  let advisorWanted = true; // F2 flips it
+  // F2 flips it; the choice outlives the visit, as the desktop keeps it.
+  let advisorWanted = readAdvisorWanted();
   let advisorShown = ""; // the content last painted, as the module wrote it
   let advisorHits = []; // the panel's buttons in the last painting
   let advisorText = []; // every text the last painting drew, in order
@@ -546,6 +547,14 @@
     changed();
   }
 
+  function readAdvisorWanted() {
+    try {
+      return localStorage.getItem("furnace-advisor") !== "hidden";
+    } catch (e) {
+      return true;
+    }
+  }
+
   function key(event) {
     if (!boxEl.hidden && (event.key === "Enter" || event.key === "Escape")) {
       event.preventDefault();
@@ -553,6 +562,11 @@
     } else if (event.key === "F2") {
       event.preventDefault();
       advisorWanted = !advisorWanted;
+      try {
+        localStorage.setItem("furnace-advisor", advisorWanted ? "shown" : "hidden");
+      } catch (e) {
+        // Storage may be off (a private window): the choice lasts this visit.
+      }
       paintAdvisor(true);
     }
   }
