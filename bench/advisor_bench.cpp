@@ -33,7 +33,7 @@ AdvisorInput worstState(int which) {
             in.autoTarget = 15;
             in.autoAttempts = 300;
             in.autoIntervalMs = 94;
-            in.luck = {true, 0, 0, 12, 900, 95000, 1200, 130000};
+            in.luck = {true, 0, 0, 12, 1200, 130000, 900, 95000};
             break;
     }
     return in;

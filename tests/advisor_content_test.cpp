@@ -127,7 +127,8 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
     const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({0, 0}, 10));
     for (const Case k : {Case{100, true}, Case{254, true}, Case{257, false}, Case{2000, false}}) {
         AdvisorInput in = pieceAt(1, 10, -5, Panel::Processing);
-        in.luck = {true, 0, 0, 10, k.attempts, 90 * k.attempts, k.attempts, 90 * k.attempts};
+        const auto gold = static_cast<double>(90 * k.attempts);
+        in.luck = {true, 0, 0, 10, k.attempts, gold, k.attempts, gold};
         Advisor advisor;
         const AdvisorContent& c = advisor.update(in);
         const auto row =
@@ -158,7 +159,7 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
 
 TEST(AdvisorContent, NoLuckLineBeforeTheFirstLevelGained) {
     AdvisorInput in = pieceAt(1, 3, 5, Panel::Processing);
-    in.luck = {true, 3, 0, 3, 0, 0, 7, 490};  // seven attempts, still at +3
+    in.luck = {true, 3, 0, 3, 7, 490, 0, 0};  // seven attempts, still at +3
     Advisor advisor;
     const AdvisorContent& c = advisor.update(in);
     EXPECT_FALSE(c.chart);
@@ -225,7 +226,7 @@ TEST(AdvisorContent, AStateSeenBeforeGivesWhatItGaveThen) {
     EXPECT_EQ(fresh.update(b).rows, advisor.update(b).rows);
 }
 
-TEST(LuckRecord, KeepsWhatItTookToFirstReachTheBestLevel) {
+TEST(ProcessingHistory, KeepsWhatItTookToFirstReachTheBestLevel) {
     struct Attempt {
         int before, streak, after, gold;
     };
@@ -233,16 +234,16 @@ TEST(LuckRecord, KeepsWhatItTookToFirstReachTheBestLevel) {
     // and a failure that only come back to +3.
     const Attempt attempts[] = {{0, 7, 1, 40},  {1, -5, 2, 50}, {2, -8, 2, 60}, {2, 5, 3, 60},
                                 {3, -5, 4, 70}, {4, -8, 3, 80}, {3, 5, 4, 70}};
-    LuckRecord r;
-    for (const Attempt& a : attempts) noteAttempt(r, a.before, a.streak, a.after, a.gold);
-    EXPECT_TRUE(r.processed);
+    ProcessingHistory r;
+    for (const Attempt& a : attempts) r.record(a.before, a.streak, a.after, a.gold);
+    EXPECT_TRUE(r.started);
     EXPECT_EQ(r.startLevel, 0);
     EXPECT_EQ(r.startStreak, 7);
     EXPECT_EQ(r.bestLevel, 4);
-    EXPECT_EQ(r.attempts, 5);
-    EXPECT_EQ(r.gold, 280);
-    EXPECT_EQ(r.attemptsSoFar, 7);
-    EXPECT_EQ(r.goldSoFar, 430);
+    EXPECT_EQ(r.attemptsToBest, 5);
+    EXPECT_EQ(r.goldToBest, 280);
+    EXPECT_EQ(r.attempts, 7);
+    EXPECT_EQ(r.gold, 430);
 }
 
 }  // namespace

@@ -109,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(States, AdvisorFigures, ::testing::ValuesIn(kStates),
 
 TEST(AdvisorLuck, StandsAgainstTheWholeDistribution) {
     for (const std::int64_t attempts : {10, 300, 3000}) {
-        LuckRecord r;
-        r.processed = true;
+        ProcessingHistory r;
+        r.started = true;
         r.startLevel = 3;
         r.startStreak = 5;
         r.bestLevel = 12;
-        r.attempts = attempts;
+        r.attemptsToBest = r.attempts = attempts;
         const auto l = luckFigures(r);
         ASSERT_TRUE(l);
         const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({3, 5}, 12));

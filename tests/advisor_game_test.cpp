@@ -12,22 +12,14 @@
 namespace furnace {
 namespace {
 
-struct Played {
-    SeededSource rng{99};
-    RecordingHost host;
-    Form1 f{rng, host};
-    Played() {
-        Form_Load(f);
-        wireHandlers(f);
-    }
-};
+using Played = GameOn<SeededSource>;
 
 // The same player on two windows: clicks on whatever control would take
 // them, and waits. After every event one window's advisor is asked.
 TEST(AdvisorBesideTheGame, NeverDrawsARollNorChangesTheGame) {
     for (const int toggleEvery : {1, 3, 0}) {  // 0: the advisor stays open
         SCOPED_TRACE("toggled every " + std::to_string(toggleEvery));
-        Played plain, advised;
+        Played plain(99U), advised(99U);
         advisor::Advisor advisor;
         bool open = true;
         std::mt19937_64 player(7);
@@ -53,15 +45,9 @@ TEST(AdvisorBesideTheGame, NeverDrawsARollNorChangesTheGame) {
             }
             if (toggleEvery != 0 && event % toggleEvery == 0) open = !open;
             if (open) advisor.update(advisor::inputOf(advised.f));
-            ASSERT_EQ(plain.f.s, advised.f.s) << "event " << event;
-            ASSERT_EQ(plain.f.ws, advised.f.ws) << "event " << event;
-            for (std::size_t i = 0; i < plain.f.w.controls().size(); ++i) {
-                const auto& a = plain.f.w.controls()[i];
-                const auto& b = advised.f.w.controls()[i];
-                ASSERT_TRUE(a.shown == b.shown && a.enabled == b.enabled && a.caption == b.caption &&
-                            a.top == b.top && a.left == b.left)
-                    << "event " << event << ", " << a.def->name;
-            }
+            SCOPED_TRACE("event " + std::to_string(event));
+            expectSameGame(plain.f, advised.f);
+            if (HasFailure()) return;
             ASSERT_EQ(plain.rng.draw(), advised.rng.draw()) << "both sources at the same draw";
         }
     }

@@ -21,16 +21,16 @@
 #include "app/fonts.h"
 #include "app/game_box.h"
 #include "app/main_window.h"
+#include "app/qtext.h"
 #include "app/run.h"
 #include "model/catalogue.h"
 #include "model/hidden.h"
 #include "model/statistics.h"
+#include "panels/equipment_loss.h"
 #include "ui/text_layout.h"
 
 namespace furnace {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 class AppTest : public testing::Test {
 protected:
@@ -202,27 +202,69 @@ TEST_F(AppTest, F2AndTheRightButtonLeaveTheGameAlone) {
     EXPECT_TRUE(window.form().w.isShown("zhiye", 1)) << "the right button chose no profession";
 }
 
+// A press on one of the advisor's buttons, through its window.
+void pressAdvisorButton(MainWindow& window, AdvisorAction action) {
+    const auto& ops = window.advisor().panel().ops;
+    const auto b = std::find_if(ops.begin(), ops.end(), [&](const DrawOp& op) {
+        return op.kind == DrawOp::Kind::Button && op.action == action;
+    });
+    ASSERT_NE(b, ops.end()) << "no such button on the panel";
+    QTest::mouseClick(&window.advisor(), Qt::LeftButton, {},
+                      QPoint(static_cast<int>(b->box.left + b->box.width / 2),
+                             static_cast<int>(b->box.top + b->box.height / 2)));
+}
+
+void pressControl(MainWindow& window, std::string_view name, int index = -1) {
+    const Rect r = window.form().w.rect(window.form().w.id(name, index));
+    QTest::mouseClick(&window.canvas(), Qt::LeftButton, {},
+                      QPoint(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2)));
+}
+
 TEST_F(AppTest, TheAdvisorFollowsTheGameAndPlacesBoostsThroughPlusAndMinus) {
     window.show();
-    window.advisor().show();
-    const auto pressControl = [&](std::string_view name, int index = -1) {
-        const Rect r = window.form().w.rect(window.form().w.id(name, index));
-        QTest::mouseClick(
-            &window.canvas(), Qt::LeftButton, {},
-            QPoint(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2)));
-    };
-    pressControl("kaishi");
-    pressControl("zhiye", 1);
-    pressControl("xzb", 1);
-    pressControl("dkl");
-    const auto& content = window.advisor().content();
-    ASSERT_TRUE(content.suggestedBoosts.has_value()) << "a staff with no holes on the punching panel";
-    advisor::placeSuggested(window.form(), 3);
-    EXPECT_EQ(window.form().w.caption("sxgs"), "3");
-    EXPECT_TRUE(window.form().w.isEnabled("jian"));
-    advisor::placeSuggested(window.form(), *content.suggestedBoosts);
-    EXPECT_EQ(window.form().w.caption("sxgs"), std::to_string(*content.suggestedBoosts));
+    window.toggleAdvisor();
+    ASSERT_TRUE(window.advisor().isVisible());
+    for (const auto& [name, index] : {std::pair{"kaishi", -1}, {"zhiye", 1}, {"xzb", 1}, {"dkl", -1}}) {
+        pressControl(window, name, index);
+    }
+    const auto suggested = window.session().advisorContent().suggestedBoosts;
+    ASSERT_TRUE(suggested.has_value()) << "a staff with no holes on the punching panel";
+    pressAdvisorButton(window, AdvisorAction::PlaceSuggested);
+    EXPECT_EQ(window.form().w.caption("sxgs"), std::to_string(*suggested));
     EXPECT_EQ(rng.left(), 0U) << "the advisor draws no roll";
+}
+
+// The speed buttons through the real widgets, on a clock the test moves as
+// real time would; the canvas's timer fires when the test says.
+TEST(AppSpeed, ThePaceChangesAtThePressAndInstantEndsTheRun) {
+    SeededSource rng(12);
+    std::int64_t clock = 0;
+    MainWindow window(rng, [&clock] { return clock; });
+    window.show();
+    window.toggleAdvisor();
+    for (const auto& [name, index] : {std::pair{"kaishi", -1}, {"zhiye", 1}, {"xzb", 1}, {"zdjg", -1}}) {
+        pressControl(window, name, index);
+    }
+    const auto attempts = [&] { return window.form().ws.autoAttempts; };
+    const auto wait = [&](std::int64_t ms) {
+        for (std::int64_t t = 0; t < ms; t += 16) {  // a frame at a time
+            clock += 16;
+            const auto before = attempts();
+            window.canvas().catchUp();
+            ASSERT_LE(attempts() - before, 1) << "two attempts in one frame at " << clock << " ms";
+        }
+    };
+    wait(400);
+    ASSERT_EQ(attempts(), 0);
+    pressAdvisorButton(window, AdvisorAction::SpeedSixteen);
+    const std::int64_t pressed = clock;
+    while (attempts() == 0 && clock < pressed + 1000) wait(16);
+    EXPECT_LE(clock - pressed, 200) << "the first attempt at the new pace";
+    wait(500);
+    EXPECT_TRUE(window.form().w.timerOn("zidong"));
+    pressAdvisorButton(window, AdvisorAction::SpeedInstant);
+    EXPECT_FALSE(window.form().w.timerOn("zidong")) << "即时 ends the run at once";
+    EXPECT_EQ(window.form().s.jgdj(1), 10);
 }
 
 TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
@@ -311,7 +353,7 @@ TEST(AppFonts, EveryGlyphTheGameWritesIsInItsFont) {
     }
 }
 
-TEST_F(AppTest, TheGameOverBoxIsTheGamesOwnAndEveryWayOutClosesIt) {
+TEST(AppBox, TheGameOverBoxIsTheGamesOwnAndEveryWayOutEndsTheGame) {
     const struct {
         const char* what;
         std::function<void(GameBox&)> close;
@@ -321,9 +363,10 @@ TEST_F(AppTest, TheGameOverBoxIsTheGamesOwnAndEveryWayOutClosesIt) {
         {"Escape", [](GameBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
         {"closing", [](GameBox& b) { b.close(); }},
     };
-    window.show();
-    int shown = 0;
     for (const auto& way : ways) {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        window.show();
         bool open = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
@@ -333,6 +376,7 @@ TEST_F(AppTest, TheGameOverBoxIsTheGamesOwnAndEveryWayOutClosesIt) {
             EXPECT_EQ(box->text(), QStringLiteral("恭喜！装备全爆完啦...重新来过吧！"));
             EXPECT_TRUE(box->isModal());
             EXPECT_EQ(box->parentWidget(), &window);
+            EXPECT_FALSE(window.session().press(300, 235, 0).accepted) << "the game waits for the box";
             way.close(*box);
             // Should the way fail, the test ends instead of waiting.
             if (box->isVisible()) {
@@ -340,9 +384,11 @@ TEST_F(AppTest, TheGameOverBoxIsTheGamesOwnAndEveryWayOutClosesIt) {
                 box->done(0);
             }
         });
-        window.host().messageBox("恭喜！装备全爆完啦...重新来过吧！", "GAME OVER");
+        over_x(window.form());
+        window.canvas().settle();
         EXPECT_TRUE(open) << way.what;
-        EXPECT_EQ(window.host().boxesShown(), ++shown);
+        EXPECT_TRUE(window.session().ended()) << way.what;
+        EXPECT_FALSE(window.isVisible()) << way.what << ": the program ends with the box";
     }
 }
 

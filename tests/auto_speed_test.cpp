@@ -12,52 +12,19 @@ namespace furnace {
 namespace {
 
 // A game on a seeded roll, with a staff chosen on the processing panel.
-struct SeededGame {
-    SeededSource rng;
-    RecordingHost host;
-    Form1 f{rng, host};
-
-    explicit SeededGame(std::uint64_t seed) : rng(seed) {
-        Form_Load(f);
-        wireHandlers(f);
-        press("kaishi");
-        press("zhiye", 1);
-        press("xzb", 1);
+struct SeededGame : GameOn<SeededSource> {
+    explicit SeededGame(std::uint64_t seed) : GameOn<SeededSource>(seed) {
+        startAs(1);
+        click("xzb", 1);
     }
-    void press(std::string_view name, int index = -1) {
-        const Rect r = f.w.rect(f.w.id(name, index));
-        f.w.click(r.left + r.width / 2, r.top + r.height / 2);
-    }
-    // Every control's look, for comparing two windows.
-    std::vector<ControlState> looks() const { return f.w.controls(); }
 };
-
-void expectSameWindow(const SeededGame& a, const SeededGame& b) {
-    EXPECT_EQ(a.f.s, b.f.s);
-    const auto& ca = a.f.w.controls();
-    const auto& cb = b.f.w.controls();
-    ASSERT_EQ(ca.size(), cb.size());
-    for (std::size_t i = 0; i < ca.size(); ++i) {
-        SCOPED_TRACE(std::string(ca[i].def->name) + "(" + std::to_string(ca[i].def->index) + ")");
-        EXPECT_EQ(ca[i].shown, cb[i].shown);
-        EXPECT_EQ(ca[i].enabled, cb[i].enabled);
-        EXPECT_EQ(ca[i].caption, cb[i].caption);
-        EXPECT_EQ(ca[i].colour, cb[i].colour);
-        EXPECT_EQ(ca[i].left, cb[i].left);
-        EXPECT_EQ(ca[i].top, cb[i].top);
-    }
-    for (const char* timer : {"zidong", "gx1", "gx2"}) EXPECT_EQ(a.f.w.timerOn(timer), b.f.w.timerOn(timer));
-    EXPECT_EQ(a.f.ws.xxts, b.f.ws.xxts);
-    EXPECT_EQ(a.f.ws.autoAttempts, b.f.ws.autoAttempts);
-    EXPECT_EQ(a.f.ws.history(1), b.f.ws.history(1));
-}
 
 // Runs to +10 and then to +15 at a speed; the normal pace waits out each run
 // and the flash after it.
 void runBoth(SeededGame& g, AutoSpeed speed) {
     setAutoSpeed(g.f, speed);
     for (int run = 0; run < 2; ++run) {
-        g.press("zdjg");
+        g.click("zdjg");
         while (g.f.w.timerOn("zidong")) g.f.w.advanceBy(autoInterval(speed));
         g.f.w.advanceBy(2000);
     }
@@ -73,7 +40,7 @@ TEST(AutoSpeed, EveryPaceEndsWhereTheGamesOwnPaceEnds) {
                          std::to_string(static_cast<int>(speed)));
             SeededGame fast(seed);
             runBoth(fast, speed);
-            expectSameWindow(normal, fast);
+            expectSameGame(normal.f, fast.f);
         }
     }
 }
@@ -81,7 +48,7 @@ TEST(AutoSpeed, EveryPaceEndsWhereTheGamesOwnPaceEnds) {
 TEST(AutoSpeed, TheInstantRunFinishesInTheClickAndFasterPacesShowNoFlash) {
     SeededGame g(5);
     setAutoSpeed(g.f, AutoSpeed::Instant);
-    g.press("zdjg");
+    g.click("zdjg");
     EXPECT_EQ(g.f.s.jgdj(1), 10);
     EXPECT_FALSE(g.f.w.timerOn("zidong"));
     EXPECT_FALSE(g.f.w.timerOn("gx2"));
@@ -90,7 +57,7 @@ TEST(AutoSpeed, TheInstantRunFinishesInTheClickAndFasterPacesShowNoFlash) {
 
     SeededGame four(5);
     setAutoSpeed(four.f, AutoSpeed::Four);
-    four.press("zdjg");
+    four.click("zdjg");
     for (int tick = 0; tick < 5 && four.f.w.timerOn("zidong"); ++tick) {
         four.f.w.advanceBy(375);
         EXPECT_EQ(four.f.ws.autoAttempts, tick + 1) << "one attempt every 375 ms";
@@ -101,7 +68,7 @@ TEST(AutoSpeed, TheInstantRunFinishesInTheClickAndFasterPacesShowNoFlash) {
 
 TEST(AutoSpeed, AChangeOfSpeedDuringARunTakesTheNextTick) {
     SeededGame g(11);
-    g.press("zdjg");
+    g.click("zdjg");
     g.f.w.advanceBy(50);
     setAutoSpeed(g.f, AutoSpeed::Sixteen);
     EXPECT_EQ(g.f.w.nextDue(), 94) << "the tick in waiting keeps the time since the run began";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/wiring.h"
@@ -24,14 +25,17 @@ struct RecordingHost final : Host {
     void closeWindow() override { ++closes; }
 };
 
-// The whole game without a toolkit: clicks at points through the click rule
-// and time on the virtual clock, with scripted rolls.
-struct Game {
-    ScriptedSource rng;
+// A game on a window, without a toolkit, over any roll source: clicks at
+// points through the click rule and time on the virtual clock. The scripting
+// helpers are for scripted rolls.
+template <class Source>
+struct GameOn {
+    Source rng;
     RecordingHost host;
     Form1 f{rng, host};
 
-    Game() {
+    template <class... Args>
+    explicit GameOn(Args&&... args) : rng(std::forward<Args>(args)...) {
         Form_Load(f);
         wireHandlers(f);
     }
@@ -88,5 +92,31 @@ struct Game {
         return lines;
     }
 };
+
+using Game = GameOn<ScriptedSource>;
+
+// Two games alike in everything a player sees and the rules hold: the state,
+// the window's own state, every control and every timer. The speed of auto
+// runs is the player's setting, not the game's, and is left out.
+inline void expectSameGame(const Form1& a, const Form1& b) {
+    EXPECT_EQ(a.s, b.s);
+    WindowState bws = b.ws;
+    bws.speed = a.ws.speed;
+    EXPECT_EQ(a.ws, bws);
+    const auto& ca = a.w.controls();
+    const auto& cb = b.w.controls();
+    ASSERT_EQ(ca.size(), cb.size());
+    for (std::size_t i = 0; i < ca.size(); ++i) {
+        SCOPED_TRACE(std::string(ca[i].def->name) + "(" + std::to_string(ca[i].def->index) + ")");
+        EXPECT_EQ(ca[i].shown, cb[i].shown);
+        EXPECT_EQ(ca[i].enabled, cb[i].enabled);
+        EXPECT_EQ(ca[i].caption, cb[i].caption);
+        EXPECT_EQ(ca[i].colour, cb[i].colour);
+        EXPECT_EQ(ca[i].left, cb[i].left);
+        EXPECT_EQ(ca[i].top, cb[i].top);
+    }
+    for (const char* timer : {"zidong", "gx1", "gx2"})
+        EXPECT_EQ(a.w.timerOn(timer), b.w.timerOn(timer)) << timer;
+}
 
 }  // namespace furnace

@@ -12,8 +12,9 @@ declare -A may=(
     [odds]="odds model"
     [odds_cli]="odds_cli odds model"
     [advisor]="advisor odds flow panels ui model"
-    [app]="app advisor flow panels ui model odds odds_cli"
-    [web]="web advisor flow panels ui model odds"
+    [session]="session advisor odds flow panels ui model"
+    [app]="app session advisor flow panels ui model odds odds_cli"
+    [web]="web session advisor flow panels ui model odds"
 )
 
 status=0

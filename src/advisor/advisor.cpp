@@ -15,7 +15,6 @@ const odds::BoostPlan& Advisor::planOf(Family f) {
 const AdvisorContent& Advisor::update(const AdvisorInput& in) {
     if (last_ && *last_ == in) return content_;
     Figures figures;
-    figures.total = estimatedTotal(in.totals);
     if (in.profession != 0 && isPiece(in.piece)) {
         // The open furnace decides what is shown; with neither furnace open
         // (or the inlay furnace) both are.
@@ -30,8 +29,8 @@ const AdvisorContent& Advisor::update(const AdvisorInput& in) {
                 {f, in.holes, in.boosts}, [&] { return punchingFigures(f, in.holes, in.boosts, planOf(f)); });
         }
         // What the luck figures read changes only when the piece reaches a new best level.
-        const LuckRecord& r = in.luck;
-        figures.luck = luck_.get({r.processed, r.startLevel, r.startStreak, r.bestLevel, r.attempts},
+        const ProcessingHistory& r = in.luck;
+        figures.luck = luck_.get({r.started, r.startLevel, r.startStreak, r.bestLevel, r.attemptsToBest},
                                  [&] { return luckFigures(r); });
     }
     content_ = compose(in, std::move(figures));

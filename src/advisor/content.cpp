@@ -121,11 +121,11 @@ void writePunching(Writer& w, const AdvisorInput& in, const PunchingFigures& p) 
     w.note("爆掉的装备换一件新的从头打；花费按材料查询的估算。");
 }
 
-LuckChart chartOf(const LuckRecord& r, const LuckFigures& l) {
+LuckChart chartOf(const ProcessingHistory& r, const LuckFigures& l) {
     LuckChart c;
     c.barWidth = l.barWidth;
     c.bars = l.bars;
-    c.mark = r.attempts;
+    c.mark = r.attemptsToBest;
     c.markLabel = "你";
     const std::int64_t span = c.barWidth * static_cast<std::int64_t>(c.bars.size());
     c.axis = {{0, "0"}, {span / 2, whole(span / 2)}, {span, whole(span) + " 次"}};
@@ -138,9 +138,9 @@ void writeLuck(Writer& w, const AdvisorInput& in, const std::optional<LuckFigure
         w.note("这件装备加工升级后，这里把你的运气和所有玩家比一比。");
         return;
     }
-    const LuckRecord& r = in.luck;
+    const ProcessingHistory& r = in.luck;
     w.line("从 +" + std::to_string(r.startLevel) + " 首次到 +" + std::to_string(r.bestLevel),
-           whole(r.attempts) + " 次 · " + whole(r.gold) + " 金币");
+           whole(r.attemptsToBest) + " 次 · " + wholeOf(r.goldToBest) + " 金币");
     if (l->fewer == 0 && l->more == 0) {
         w.finding("每位玩家都一样", kTextColour);
     } else if (l->more >= l->fewer) {
@@ -197,7 +197,7 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         if (figures.luck) c.chart = chartOf(in.luck, *figures.luck);
     }
     w.heading("消耗统计");
-    w.line("总花费金币大约为", whole(figures.total));
+    w.line("总花费金币大约为", whole(in.total));
     c.rows = std::move(w.rows);
     c.figures = std::move(figures);
     return c;

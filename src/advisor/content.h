@@ -7,13 +7,9 @@
 
 #include "advisor/figures.h"
 #include "advisor/input.h"
+#include "ui/controls.h"
 
 namespace furnace::advisor {
-
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // The advisor's colours, on a dark panel like the statistics window's.
 inline constexpr Rgb kHeadingColour{232, 200, 96};
@@ -63,7 +59,6 @@ struct Figures {
     std::optional<ProcessingFigures> processing;
     std::optional<PunchingFigures> punching;
     std::optional<LuckFigures> luck;
-    std::int64_t total = 0;  // the session's estimated total cost
 };
 
 struct AdvisorContent {

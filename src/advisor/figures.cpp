@@ -61,15 +61,15 @@ PunchingFigures punchingFigures(Family f, int holes, std::int64_t boosts, const 
     return p;
 }
 
-std::optional<LuckFigures> luckFigures(const LuckRecord& r) {
-    if (!r.processed || r.bestLevel <= r.startLevel) return std::nullopt;
+std::optional<LuckFigures> luckFigures(const ProcessingHistory& r) {
+    if (!r.started || r.bestLevel <= r.startLevel) return std::nullopt;
     const odds::ProcessChain chain({r.startLevel, r.startStreak}, r.bestLevel);
-    odds::Distribution d = odds::attemptsDistribution(chain, {0.99, r.attempts});
+    odds::Distribution d = odds::attemptsDistribution(chain, {0.99, r.attemptsToBest});
     LuckFigures l;
-    l.fewer = std::min(1.0, d.cdf(r.attempts - 1));
-    l.more = odds::luckOf(d, r.attempts).more;
+    l.fewer = std::min(1.0, d.cdf(r.attemptsToBest - 1));
+    l.more = odds::luckOf(d, r.attemptsToBest).more;
     // About kChartBars bars of a round width, up to the end of the last bar.
-    const std::int64_t end = std::max(d.percentile(0.99), r.attempts) + 1;
+    const std::int64_t end = std::max(d.percentile(0.99), r.attemptsToBest) + 1;
     l.barWidth = roundStep((end + kChartBars - 1) / kChartBars);
     const std::int64_t bars = (end + l.barWidth - 1) / l.barWidth;
     const std::int64_t last = bars * l.barWidth - 1;
@@ -78,14 +78,6 @@ std::optional<LuckFigures> luckFigures(const LuckRecord& r) {
     for (std::int64_t n = 0; n <= last && n < static_cast<std::int64_t>(d.pmf.size()); ++n)
         l.bars[static_cast<std::size_t>(n / l.barWidth)] += d.pmf[static_cast<std::size_t>(n)];
     return l;
-}
-
-std::int64_t estimatedTotal(const SessionTotals& t) {
-    std::int64_t w = 0;
-    for (int tier = 1; tier <= kTierCount; ++tier)
-        w += tierWeight(tier) * t.materials[static_cast<std::size_t>(tier - 1)];
-    return roundHalfEven(estimatedCost(static_cast<double>(w), t.gold, t.stones,
-                                       static_cast<double>(kBoostWeight * t.boosts)));
 }
 
 }  // namespace furnace::advisor

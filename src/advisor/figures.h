@@ -70,9 +70,6 @@ struct LuckFigures {
 };
 
 // Nothing when the record shows no progress past the start.
-std::optional<LuckFigures> luckFigures(const LuckRecord& r);
-
-// The consumption summary's estimated total, rounded as it rounds it.
-std::int64_t estimatedTotal(const SessionTotals& t);
+std::optional<LuckFigures> luckFigures(const ProcessingHistory& r);
 
 }  // namespace furnace::advisor

@@ -1,6 +1,7 @@
 #include "advisor/game_view.h"
 
 #include "model/catalogue.h"
+#include "model/statistics.h"
 #include "panels/punching_panel.h"
 
 namespace furnace::advisor {
@@ -11,19 +12,6 @@ Panel openPanel(const Window& w) {
     if (w.isShown("dkjm")) return Panel::Punching;
     if (w.isShown("jgjm")) return Panel::Processing;
     return Panel::None;
-}
-
-LuckRecord luckOf(const ProcessingHistory& h) {
-    LuckRecord r;
-    r.processed = h.started;
-    r.startLevel = h.startLevel;
-    r.startStreak = h.startStreak;
-    r.bestLevel = h.bestLevel;
-    r.attempts = h.attemptsToBest;
-    r.gold = static_cast<std::int64_t>(h.goldToBest);
-    r.attemptsSoFar = h.attempts;
-    r.goldSoFar = static_cast<std::int64_t>(h.gold);
-    return r;
 }
 
 // A press in the middle of a control, as the player would press it; false
@@ -49,7 +37,7 @@ AdvisorInput inputOf(const Form1& f) {
         in.processingGrade = p.jgGrade;
         in.holes = p.holes;
         in.punchingGrade = p.dkGrade;
-        in.luck = luckOf(f.ws.history(s.dqzb));
+        in.luck = f.ws.history(s.dqzb);
     }
     in.streak = s.jgxz;
     in.panel = openPanel(f.w);
@@ -58,10 +46,7 @@ AdvisorInput inputOf(const Form1& f) {
     in.autoTarget = f.ws.zdmb;
     in.autoAttempts = f.ws.autoAttempts;
     in.autoIntervalMs = f.ws.speed == AutoSpeed::Instant ? 0 : f.w.interval("zidong");
-    in.totals.gold = s.jbzs;
-    in.totals.stones = s.wnzs;
-    in.totals.boosts = s.sxzs;
-    for (int t = 1; t <= kTierCount; ++t) in.totals.materials[static_cast<std::size_t>(t - 1)] = s.clsl(t);
+    in.total = roundHalfEven(estimatedCost(s));
     return in;
 }
 

@@ -3,28 +3,40 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "app/pictures.h"
-#include "flow/wiring.h"
-#include "ui/form1.h"
+#include "session/session.h"
 
 namespace furnace {
 
-// The one widget of the window: paints the control table in drawing order,
-// turns left-button presses into clicks at a point, and drives the timers of
-// the virtual clock from real time.
+// The one widget of the game's window, and the desktop's driver of the
+// session: it paints the session's paint list, turns left presses into
+// presses at a logical point, keeps the one timer the session asks for and
+// shows the game-over box the session holds.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
-    Canvas(Form1& form, Pictures& pictures, QWidget* parent = nullptr);
+    // The clock in milliseconds: the time since the canvas was made, unless
+    // a test passes its own.
+    using Clock = std::function<std::int64_t()>;
+    Canvas(Session& session, Pictures& pictures, Clock clock = {}, QWidget* parent = nullptr);
 
-    // Feeds the virtual clock up to the real time elapsed since start.
+    // One of the advisor's actions, at the current time.
+    void act(AdvisorAction action);
+    // Time passing: the ticks due by now.
     void catchUp();
+    // After the game was changed from outside the session's actions (the
+    // screenshot tool, tests): repaint, re-arm the timer, show a box.
+    void settle();
+    std::int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
 
 signals:
     void firstPaint();
-    // A click or a tick has run: the game may have changed.
+    // An action or a tick has run: the game may have changed.
     void changed();
+    // The game-over box was dismissed: the program ends.
+    void ended();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,16 +45,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void schedule();
-    void drawLabel(class QPainter& p, const ControlState& c) const;
-    void drawNumber(QPainter& p, const ControlState& c, const QFont& font, const QRectF& box) const;
-    static bool isNumber(std::string_view caption);
+    void follow(const Outcome& outcome);
+    void schedule(std::optional<std::int64_t> due);
+    void showBox();
 
-    Form1& form_;
+    Session& session_;
     Pictures& pictures_;
-    QElapsedTimer clock_;
+    QElapsedTimer elapsed_;
+    Clock clock_;
     QTimer tick_;
-    bool busy_ = false;
+    bool boxOpen_ = false;
     bool painted_ = false;
 };
 

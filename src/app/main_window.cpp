@@ -18,37 +18,18 @@
 #include <sstream>
 
 #include "app/game_box.h"
+#include "app/qtext.h"
 #include "model/version.h"
 #include "odds_cli/report.h"
 
 namespace furnace {
-namespace {
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
-
-void QtHost::messageBox(std::string_view text, std::string_view title) {
-    ++boxes_;
-    // The box is shown from inside a click; the window behind it should
-    // already show what the click did.
-    if (window_) window_->repaint();
-    GameBox box(qs(title), qs(text), window_);
-    box.exec();
-}
-
-void QtHost::closeWindow() {
-    if (window_) window_->close();
-}
-
-MainWindow::MainWindow(RandomSource& rng)
+MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      form_(rng, host_) {
-    host_.attach(this);
-    Form_Load(form_);
-    wireHandlers(form_);
-    pictures_ = std::make_unique<Pictures>(form_.w);
-    canvas_ = new Canvas(form_, *pictures_, this);
+      session_(rng, clock ? clock() : 0) {
+    pictures_ = std::make_unique<Pictures>(session_.form().w);
+    canvas_ = new Canvas(session_, *pictures_, std::move(clock), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,12 +38,14 @@ MainWindow::MainWindow(RandomSource& rng)
     setWindowTitle(qs(furnace::windowTitle()));
     setWindowIcon(QIcon(pictures_->icon()));
 
-    advisor_ = new AdvisorWindow(form_, this);
+    // The advisor stays hidden until restoreAdvisor has placed it.
+    canvas_->act(AdvisorAction::Hide);
+    advisor_ = new AdvisorWindow(session_, this);
     advisor_->setWindowIcon(windowIcon());
-    connect(canvas_, &Canvas::changed, advisor_, [this] {
-        if (advisor_->isVisible()) advisor_->refresh();
-    });
-    connect(advisor_, &AdvisorWindow::gameChanged, canvas_, [this] { canvas_->update(); });
+    connect(canvas_, &Canvas::changed, this, &MainWindow::followAdvisor);
+    connect(advisor_, &AdvisorWindow::acted, canvas_, &Canvas::act);
+    // The game-over box was dismissed: the program ends, as the game does.
+    connect(canvas_, &Canvas::ended, this, &QWidget::close);
 
     // F1 and F2 work in either window.
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { toggleAdvisor(); });
@@ -88,21 +71,22 @@ void MainWindow::restoreAdvisor() {
     } else {
         advisor_->placeBeside(*this);
     }
-    if (settings.value(QStringLiteral("advisor/visible"), true).toBool()) {
-        advisor_->refresh();
-        advisor_->show();
-    }
+    if (settings.value(QStringLiteral("advisor/visible"), true).toBool()) canvas_->act(AdvisorAction::Show);
 }
 
 void MainWindow::toggleAdvisor() {
-    if (advisor_->isVisible()) {
-        advisor_->hide();
-    } else {
-        advisor_->refresh();
-        advisor_->show();
-        advisor_->raise();
-    }
+    canvas_->act(AdvisorAction::Toggle);
+    if (advisor_->isVisible()) advisor_->raise();
     rememberAdvisor();
+}
+
+void MainWindow::followAdvisor() {
+    if (!session_.advisorShown()) {
+        advisor_->hide();
+        return;
+    }
+    advisor_->refresh();
+    advisor_->show();
 }
 
 void MainWindow::rememberAdvisor() const {

@@ -6,35 +6,23 @@
 #include "app/advisor_window.h"
 #include "app/canvas.h"
 #include "app/pictures.h"
-#include "flow/wiring.h"
 #include "model/roll.h"
-#include "ui/form1.h"
+#include "session/session.h"
 
 namespace furnace {
-
-// The desktop side of the window's services: the game's modal box and closing.
-class QtHost final : public Host {
-public:
-    void attach(QWidget* window) { window_ = window; }
-    void messageBox(std::string_view text, std::string_view title) override;
-    void closeWindow() override;
-    int boxesShown() const { return boxes_; }
-
-private:
-    QWidget* window_ = nullptr;
-    int boxes_ = 0;
-};
 
 // The program's window: fixed size, no maximise button, centred, with the
 // game's caption and icon; its only child is the canvas.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(RandomSource& rng);
+    explicit MainWindow(RandomSource& rng, Canvas::Clock clock = {});
 
-    Form1& form() { return form_; }
+    Session& session() { return session_; }
+    // The game itself, for the screenshot tool and tests that set a scene up;
+    // `canvas().settle()` shows what they did.
+    Form1& form() { return session_.form(); }
     Canvas& canvas() { return *canvas_; }
-    QtHost& host() { return host_; }
     Pictures& pictures() { return *pictures_; }
 
     AdvisorWindow& advisor() { return *advisor_; }
@@ -57,9 +45,10 @@ protected:
 
 private:
     void rememberAdvisor() const;
+    // Shows, hides and refreshes the advisor's window as the session has it.
+    void followAdvisor();
 
-    QtHost host_;
-    Form1 form_;
+    Session session_;
     std::unique_ptr<Pictures> pictures_;
     Canvas* canvas_;
     bool framed_ = false;

@@ -3,9 +3,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include "app/qtext.h"
+
 namespace furnace {
 namespace {
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // NAME.png at scale 1, NAME@2x.png at scale 2.
 QString resource(const QString& file, int scale) {

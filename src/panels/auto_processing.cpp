@@ -29,10 +29,11 @@ void endAutoRun(Form1& f, std::string_view message) {
     addMessage(f.w, f.ws.xxts, message);
 }
 
-// An instant run that has not reached its target after this many attempts
-// (rolls no fair source gives) goes on at the fastest pace instead, so that
-// the window never hangs.
-constexpr std::int64_t kInstantAttempts = 20'000;
+// The run's attempts one after another, inside the click, until it ends or
+// reaches the cap.
+void runInstantly(Form1& f) {
+    for (std::int64_t i = 0; i < kInstantAttempts && f.w.timerOn("zidong"); ++i) zidong_Timer(f);
+}
 
 }  // namespace
 
@@ -53,6 +54,7 @@ int autoInterval(AutoSpeed speed) {
 void setAutoSpeed(Form1& f, AutoSpeed speed) {
     f.ws.speed = speed;
     f.w.setInterval("zidong", autoInterval(speed));
+    if (speed == AutoSpeed::Instant) runInstantly(f);
 }
 
 void zdjg_Click(Form1& f) {
@@ -66,8 +68,7 @@ void zdjg_Click(Form1& f) {
     f.ws.zdmb = f.s.jgdj(f.s.dqzb) >= kHiddenGradeFrom ? kProcessingCap : kHiddenGradeFrom;
     f.ws.autoAttempts = 0;
     f.w.setTimer("zidong", true);
-    if (f.ws.speed != AutoSpeed::Instant) return;
-    for (std::int64_t i = 0; i < kInstantAttempts && f.w.timerOn("zidong"); ++i) zidong_Timer(f);
+    if (f.ws.speed == AutoSpeed::Instant) runInstantly(f);
 }
 
 void zidong_Timer(Form1& f) {

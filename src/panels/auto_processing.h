@@ -14,9 +14,16 @@ void zdjg_Click(Form1& f);
 // One attempt through the processing button, and the end test.
 void zidong_Timer(Form1& f);
 
-// The timer's interval at a speed: 1500 ms at the game's own pace.
+// An instant run that has not reached its target after this many attempts
+// (rolls no fair source gives) goes on at the fastest pace instead, so that
+// the window never hangs.
+inline constexpr std::int64_t kInstantAttempts = 20'000;
+
+// The timer's interval at a speed: 1500 ms at the game's own pace, and the
+// 16x pace for an instant run past its cap.
 int autoInterval(AutoSpeed speed);
-// Chooses the speed of auto runs, also of one under way.
+// Chooses the speed of auto runs, also of one under way: 即时 finishes a run
+// under way at once, where the game's own pace would have ended it.
 void setAutoSpeed(Form1& f, AutoSpeed speed);
 // 取消: stops the run and unlocks the window; the attempts made stay made.
 void zdqx_Click(Form1& f);

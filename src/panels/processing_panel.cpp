@@ -14,22 +14,6 @@ namespace {
 // The button comes back while the flash still runs.
 constexpr int kButtonBackFrame = 6;
 
-void recordAttempt(ProcessingHistory& h, int streakBefore, const ProcessResult& r) {
-    if (!h.started) {
-        h.started = true;
-        h.startLevel = r.levelBefore;
-        h.startStreak = streakBefore;
-        h.bestLevel = r.levelBefore;
-    }
-    ++h.attempts;
-    h.gold += r.gold;
-    if (r.levelAfter > h.bestLevel) {
-        h.bestLevel = r.levelAfter;
-        h.attemptsToBest = h.attempts;
-        h.goldToBest = h.gold;
-    }
-}
-
 }  // namespace
 
 void jgj_Click(Form1& f) { processOnce(f, Flash::Show); }
@@ -44,7 +28,7 @@ void processOnce(Form1& f, Flash flash) {
     }
     const int streak = f.s.jgxz;
     const auto result = processAttempt(f.s, f.rng);
-    recordAttempt(f.ws.history(f.s.dqzb), streak, result);
+    f.ws.history(f.s.dqzb).record(result.levelBefore, streak, result.levelAfter, result.gold);
     addMessage(f.w, f.ws.xxts, result.success ? kProcessingSuccess : kProcessingFailure);
     pingtu(f.w, currentPiece(f.s));
     jgqita(f);

@@ -25,6 +25,24 @@ struct ProcessingHistory {
     std::int64_t attemptsToBest = 0;  // until the best level was first reached
     double goldToBest = 0;
 
+    // After every processing attempt on the piece: the level before and
+    // after, the streak correction the attempt used and its gold.
+    void record(int levelBefore, int streakBefore, int levelAfter, double attemptGold) {
+        if (!started) {
+            started = true;
+            startLevel = levelBefore;
+            startStreak = streakBefore;
+            bestLevel = levelBefore;
+        }
+        ++attempts;
+        gold += attemptGold;
+        if (levelAfter > bestLevel) {
+            bestLevel = levelAfter;
+            attemptsToBest = attempts;
+            goldToBest = gold;
+        }
+    }
+
     friend bool operator==(const ProcessingHistory&, const ProcessingHistory&) = default;
 };
 

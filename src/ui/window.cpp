@@ -147,6 +147,29 @@ void Window::advanceTo(std::int64_t time) {
     if (time > now_) now_ = time;
 }
 
+std::vector<Window::TimerState> Window::timerStates() const {
+    std::vector<TimerState> out;
+    out.reserve(timers_.size());
+    for (const auto& t : timers_) out.push_back({t.on, t.intervalMs, t.due});
+    return out;
+}
+
+void Window::restore(const std::vector<ControlState>& controls, const std::vector<TimerState>& timers,
+                     std::int64_t now) {
+    for (std::size_t i = 0; i < controls_.size() && i < controls.size(); ++i) {
+        // The table's own row stays: only the live state comes from outside.
+        const ControlDef* def = controls_[i].def;
+        controls_[i] = controls[i];
+        controls_[i].def = def;
+    }
+    for (std::size_t i = 0; i < timers_.size() && i < timers.size(); ++i) {
+        timers_[i].on = timers[i].on;
+        timers_[i].intervalMs = timers[i].intervalMs;
+        timers_[i].due = timers[i].due;
+    }
+    now_ = now;
+}
+
 void Window::setCaption(std::string_view name, int index, std::string_view text) {
     mut(name, index).caption = text;
 }

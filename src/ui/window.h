@@ -94,6 +94,21 @@ public:
     void advanceTo(std::int64_t time);
     void advanceBy(std::int64_t ms) { advanceTo(now_ + ms); }
 
+    // A timer as a saved session keeps it.
+    struct TimerState {
+        bool on = false;
+        int intervalMs = 0;
+        std::int64_t due = 0;
+        friend bool operator==(const TimerState&, const TimerState&) = default;
+    };
+    // The timers in table order.
+    std::vector<TimerState> timerStates() const;
+    // Puts back what a saved session held: every control's state (in table
+    // order, as `controls()` gives them), the timers and the clock. The
+    // caller has checked that the sizes match.
+    void restore(const std::vector<ControlState>& controls, const std::vector<TimerState>& timers,
+                 std::int64_t now);
+
     // Once the window is closed it takes no more clicks or ticks.
     void close() { closed_ = true; }
     bool closed() const { return closed_; }

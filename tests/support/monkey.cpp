@@ -102,12 +102,13 @@ std::string describe(const Event& e) {
 
 }  // namespace
 
-Monkey::Monkey(RandomSource& rng) : rng_(rng) { fresh(); }
+Monkey::Monkey(RandomSource& rng, std::shared_ptr<advisor::Advisor> advisor)
+    : rng_(rng), advisor_(advisor ? std::move(advisor) : std::make_shared<advisor::Advisor>()) {
+    fresh();
+}
 
 void Monkey::fresh() {
-    form_ = std::make_unique<Form1>(rng_, host_);
-    Form_Load(*form_);
-    wireHandlers(*form_);
+    session_ = std::make_unique<Session>(rng_, clock_, advisor_);
     ++games_;
     lastGold_ = lastStones_ = 0;
     lastBoosts_ = lastMaterials_ = 0;
@@ -117,29 +118,33 @@ bool Monkey::apply(const Event& e) {
     if (failure_) return false;
     ++events_;
     bool wasReset = false;
+    Session& s = *session_;
     switch (e.kind) {
         case Event::Wait:
-            form_->w.advanceBy(e.ms);
+            clock_ += e.ms;
+            s.advanceTo(clock_);
             break;
         case Event::Click: {
-            const auto r = form_->w.click(e.x, e.y);
-            wasReset = r.handled && form_->w.control(*r.hit).def->name == "cx";
+            // What the press will meet, once the ticks due have run.
+            s.advanceTo(clock_);
+            const auto hit = s.form().w.hitTest(e.x, e.y);
+            const bool resets =
+                hit && s.form().w.control(*hit).def->name == "cx" && s.form().w.control(*hit).enabled;
+            s.press(e.x, e.y, clock_);
+            wasReset = resets;
             break;
         }
         case Event::RightClick:
             break;  // the front ends open their menu; the game sees nothing
         case Event::ToggleAdvisor:
-            advisorOpen_ = !advisorOpen_;
-            if (advisorOpen_) advisor_.update(advisor::inputOf(*form_));
+            s.act(AdvisorAction::Toggle, clock_);
+            if (s.advisorShown()) s.advisorContent();
             break;
         case Event::Speed:
-            setAutoSpeed(*form_, static_cast<AutoSpeed>(e.ms % 4));
+            s.act(speedAction(static_cast<AutoSpeed>(e.ms % 4)), clock_);
             break;
         case Event::PlaceSuggested:
-            if (!advisorOpen_) break;
-            if (const auto count = advisor_.update(advisor::inputOf(*form_)).suggestedBoosts) {
-                advisor::placeSuggested(*form_, *count);
-            }
+            s.act(AdvisorAction::PlaceSuggested, clock_);
             break;
     }
     if (auto broken = check(wasReset)) {
@@ -148,13 +153,15 @@ bool Monkey::apply(const Event& e) {
         failure_ = out.str();
         return false;
     }
-    if (form_->w.closed()) fresh();
+    if (s.box()) s.dismissBox(clock_);
+    if (s.ended()) fresh();
     return true;
 }
 
 std::optional<std::string> Monkey::check(bool wasReset) {
-    if (auto broken = brokenInvariant(*form_)) return broken;
-    const SimState& s = form_->s;
+    const Form1& f = session_->form();
+    if (auto broken = brokenInvariant(f)) return broken;
+    const SimState& s = f.s;
     std::int64_t materials = 0;
     for (int t = 1; t <= kTierCount; ++t) materials += s.clsl(t);
     if (!wasReset &&
@@ -165,7 +172,8 @@ std::optional<std::string> Monkey::check(bool wasReset) {
     lastStones_ = s.wnzs;
     lastBoosts_ = s.sxzs;
     lastMaterials_ = materials;
-    if (form_->w.closed() && host_.boxes != host_.closes) return "the window closed without its box";
+    if (f.w.closed() != session_->box().has_value())
+        return "the window closed without its box, or a box left it open";
     return std::nullopt;
 }
 
@@ -190,7 +198,7 @@ Event Monkey::randomEvent(std::uint64_t (*next)(void*), void* state) const {
     }
     double x = static_cast<double>(pick() % kClientWidth), y = static_cast<double>(pick() % kClientHeight);
     if (pick() % 2 == 0) {
-        const Window& w = form_->w;
+        const Window& w = session_->form().w;
         std::vector<ControlId> targets;
         for (std::size_t i = 0; i < w.controls().size(); ++i) {
             const auto& c = w.controls()[i];
@@ -209,90 +217,6 @@ Event Monkey::randomEvent(std::uint64_t (*next)(void*), void* state) const {
         }
     }
     return {Event::Click, x, y, 0};
-}
-
-std::optional<std::string> brokenInvariant(const Form1& f) {
-    const SimState& s = f.s;
-    const Window& w = f.w;
-    const auto fail = [](const char* what) { return std::optional<std::string>(what); };
-
-    // The state.
-    if (s.dqzy < 0 || s.dqzy > kProfessionCount) return fail("no such profession");
-    if (s.dqzb != 0 && (!ownsPiece(s.dqzy, s.dqzb) || !w.isShown("xzb", s.dqzb))) {
-        return fail("the current piece is not a listed piece of the profession");
-    }
-    for (int n = 1; n <= kPieceCount; ++n) {
-        if (s.jgdj(n) < 0 || s.jgdj(n) > kProcessingCap) return fail("level out of range");
-        if (s.kongshu(n) < 0 || s.kongshu(n) > holeLimit(n)) return fail("holes out of range");
-        if (s.jgyc(n) < 0 || s.jgyc(n) > kMaxProcessingGrade) return fail("processing grade out of range");
-        if (s.jgyc(n) > 0 && s.jgdj(n) < kHiddenGradeFrom) return fail("a processing grade below level 10");
-        if (s.dkyc(n) < 0 || s.dkyc(n) > 2) return fail("punching grade out of range");
-        if (s.dkyc(n) > 0 && s.kongshu(n) < 4) return fail("a punching grade with fewer than 4 holes");
-    }
-    if (s.dqzy != 0 && !w.closed() && s.bzsl >= pieceCount(s.dqzy))
-        return fail("the game outlived its last piece");
-    if (f.ws.xxts < 0 || f.ws.xxts > kLogCapacity) return fail("log count out of range");
-    if (w.caption("Label1").size() != static_cast<std::size_t>(f.ws.xxts) * 24)
-        return fail("the log disagrees with its count");
-    if (figure(w, "sxgs") < 0) return fail("negative boost count");
-
-    // The window.
-    int panels = 0;
-    for (const char* p : {"jgjm", "dkjm", "xqjm"}) panels += w.isShown(p) ? 1 : 0;
-    if (panels > 1) return fail("two panels at once");
-    for (int n = 1; n <= kPieceCount; ++n) {
-        if (w.isShown("xzzb", n) && (n != s.dqzb || !w.isShown("xzb", n)))
-            return fail("a stray selection marker");
-        if (w.isShown("xzb", n) && !ownsPiece(s.dqzy, n)) return fail("another profession's piece is listed");
-    }
-
-    // The tooltip shows the current piece as it is, and only then.
-    const int n = s.dqzb;
-    if (n == 0) {
-        for (const char* part : {"shang", "xia", "zbmz", "dmz"}) {
-            if (w.isShown(part)) return fail("a tooltip with no piece chosen");
-        }
-    } else if (w.isShown("zbmz")) {
-        const int L = s.jgdj(n), holes = s.kongshu(n);
-        std::string name(pieceName(n));
-        if (L > 0) name += "+" + std::to_string(L);
-        if (w.caption("zbmz") != name) return fail("the tooltip names the piece wrongly");
-        if (!(w.colour("zbmz") == nameColour(holes))) return fail("the name has the wrong colour");
-        if (!w.isShown("zb", n)) return fail("the tooltip lacks its body");
-        for (int i = 1; i <= 15; ++i) {
-            if (w.isShown("jg", i) != (i == L)) return fail("the level row disagrees");
-        }
-        for (int i = 1; i <= 7; ++i) {
-            if (w.isShown("ks", i) != (i == holes)) return fail("the hole row disagrees");
-        }
-        if (w.isShown("jgycsz") != (s.jgyc(n) > 0)) return fail("the processing hidden text disagrees");
-        if (w.isShown("dkycsz") != (s.dkyc(n) > 0)) return fail("the punching hidden text disagrees");
-        if (s.jgyc(n) > 0 && w.caption("jgycsz") != jgycsz_a(n, s.jgyc(n)))
-            return fail("wrong processing text");
-        if (s.dkyc(n) > 0 && w.caption("dkycsz") != dkycsz_a(n, s.dkyc(n)))
-            return fail("wrong punching text");
-    }
-
-    // Every figure on an open panel agrees with the model.
-    if (n != 0 && w.isShown("jgjm") && w.isShown("jgx")) {
-        const int L = s.jgdj(n);
-        if (w.caption("jgx") != std::to_string(jgNext(L))) return fail("next level figure");
-        if (w.caption("jgq") != std::to_string(jgGold(L))) return fail("processing gold figure");
-        if (w.isShown("jgwn") != (L >= 3)) return fail("万年玄石 shown at the wrong level");
-        if (L >= 3 && w.caption("jgwn") != std::to_string(jgStones(L))) return fail("万年玄石 figure");
-    }
-    if (n != 0 && w.isShown("dkjm") && w.isShown("dkx")) {
-        const auto next = nextHoleInputs(s, n, 0);
-        if (!next) return fail("next hole shown for a full piece");
-        if (w.caption("dkx") != std::to_string(s.kongshu(n) + 1)) return fail("next hole figure");
-        if (figure(w, "dkq") != next->gold) return fail("punching gold figure");
-        if (visibleTier(w) != next->tier) return fail("material picture");
-        const auto rate = punchRate(family(n), s.kongshu(n) + 1, figure(w, "sxgs"));
-        if (!rate || *rate != s.cgl) return fail("the rate disagrees with the boost count");
-        if (w.isShown("cglxs") && w.caption("cglxs").find('%') == std::string::npos)
-            return fail("rate label");
-    }
-    return std::nullopt;
 }
 
 }  // namespace furnace

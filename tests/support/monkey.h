@@ -8,6 +8,8 @@
 
 #include "advisor/advisor.h"
 #include "model/roll.h"
+#include "session/invariants.h"
+#include "session/session.h"
 #include "ui/form1.h"
 #include "ui/host.h"
 
@@ -41,18 +43,22 @@ struct Event {
     std::int64_t ms = 0;
 };
 
-// Plays games one after another: a lost game (the window closes) is
-// followed by a fresh window, as a player would start the program again.
-// After every event the invariants of the state and the window are checked;
-// the first broken one is kept as the failure.
+// Plays games one after another through the session, as a front end drives
+// it: a lost game (its box dismissed at once) is followed by a fresh one, as
+// a player would start the program again. After every event the invariants
+// of the state and the window are checked; the first broken one is kept as
+// the failure. The advisor may be shared between monkeys: its figures depend
+// only on the state they are for.
 class Monkey {
 public:
-    explicit Monkey(RandomSource& rng);
+    explicit Monkey(RandomSource& rng, std::shared_ptr<advisor::Advisor> advisor = nullptr);
 
     // Applies one event and checks; returns false once an invariant broke.
     bool apply(const Event& e);
     const std::optional<std::string>& failure() const { return failure_; }
-    const Form1& form() const { return *form_; }
+    const Form1& form() const { return session_->form(); }
+    Session& session() { return *session_; }
+    std::int64_t clock() const { return clock_; }
     int games() const { return games_; }
     std::int64_t events() const { return events_; }
 
@@ -66,10 +72,9 @@ private:
     std::optional<std::string> check(bool wasReset);
 
     RandomSource& rng_;
-    CountingHost host_;
-    std::unique_ptr<Form1> form_;
-    advisor::Advisor advisor_;
-    bool advisorOpen_ = true;
+    std::shared_ptr<advisor::Advisor> advisor_;
+    std::unique_ptr<Session> session_;
+    std::int64_t clock_ = 0;  // the front end's clock, which the waits move
     std::optional<std::string> failure_;
     int games_ = 0;
     std::int64_t events_ = 0;
@@ -77,8 +82,5 @@ private:
     std::int64_t lastBoosts_ = 0;
     std::int64_t lastMaterials_ = 0;
 };
-
-// Every invariant of a window and its game; the first broken one, if any.
-std::optional<std::string> brokenInvariant(const Form1& f);
 
 }  // namespace furnace

@@ -14,6 +14,7 @@
 #include "app/fonts.h"
 #include "app/game_box.h"
 #include "app/main_window.h"
+#include "app/qtext.h"
 #include "flow/furnaces.h"
 #include "flow/start_screen.h"
 #include "panels/auto_processing.h"
@@ -26,8 +27,6 @@
 namespace {
 
 using namespace furnace;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void log(Form1& f, std::initializer_list<std::string_view> messages) {
     for (const auto m : messages) addMessage(f.w, f.ws.xxts, m);
@@ -88,8 +87,7 @@ QImage grabWithAdvisor(const std::function<void(Form1&)>& setup) {
     MainWindow window(rng);
     if (setup) setup(window.form());
     window.show();
-    window.advisor().refresh();
-    window.advisor().show();
+    window.toggleAdvisor();
     const QImage game = window.canvas().grab().toImage();
     QImage advisorImage = window.advisor().grab().toImage();
     // Painting may have grown the window to fit its content.
@@ -159,7 +157,8 @@ QImage gameOver() {
         content = box->grab().toImage();
         box->accept();
     });
-    baozb(f);  // the box is modal: the timer above takes the picture and closes it
+    baozb(f);
+    window.canvas().settle();  // the box is modal: the timer above takes the picture and closes it
     if (screen.isNull()) {
         std::fprintf(stderr, "the game-over box did not show\n");
         std::exit(1);
@@ -193,7 +192,10 @@ int showGameOver() {
     lastPieceLeft(window.form());
     window.centre();
     window.show();
-    QTimer::singleShot(500, &window, [&window] { baozb(window.form()); });
+    QTimer::singleShot(500, &window, [&window] {
+        baozb(window.form());
+        window.canvas().settle();
+    });
     return QApplication::exec();
 }
 

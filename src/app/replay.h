@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QString>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/pictures.h"
+#include "app/qtext.h"
+#include "session/draw.h"
+
+namespace furnace {
+
+// Text measured in the fonts the desktop draws with, at a device pixel ratio.
+class QtMeasure final : public TextMeasure {
+public:
+    explicit QtMeasure(double devicePixelRatio) : ratio_(devicePixelRatio) {}
+    double width(const FontSpec& font, std::string_view text) override;
+    double ascent(const FontSpec& font) override;
+    double descent(const FontSpec& font) override;
+
+private:
+    const class QFontMetricsF& metrics(const FontSpec& font);
+
+    double ratio_;
+    // One set of metrics a font; a draw list uses a handful.
+    std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> metrics_;
+};
+
+// Paints a draw list in order; pictures come from `pictures` at the device's ratio.
+void replay(QPainter& p, const DrawList& ops, Pictures* pictures);
+
+}  // namespace furnace

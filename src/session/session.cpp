@@ -1,0 +1,145 @@
+#include "session/session.h"
+
+#include "advisor/game_view.h"
+#include "flow/wiring.h"
+#include "panels/auto_processing.h"
+#include "session/window_paint.h"
+
+namespace furnace {
+
+// The game's box, queued instead of waited for: a front end cannot wait
+// inside a handler, and the page cannot at all.
+class Session::BoxHost final : public Host {
+public:
+    explicit BoxHost(std::optional<GameOverBox>& box) : box_(box) {}
+    void messageBox(std::string_view text, std::string_view title) override {
+        box_ = GameOverBox{std::string(title), std::string(text)};
+    }
+    // The window is closed by the handler; the session ends when the box goes.
+    void closeWindow() override {}
+
+private:
+    std::optional<GameOverBox>& box_;
+};
+
+Session::Session(RandomSource& rng, std::int64_t now, std::shared_ptr<advisor::Advisor> advisor)
+    : rng_(rng),
+      host_(std::make_unique<BoxHost>(box_)),
+      advisor_(advisor ? std::move(advisor) : std::make_shared<advisor::Advisor>()),
+      origin_(now) {
+    fresh();
+}
+
+Session::~Session() = default;
+
+void Session::fresh() {
+    form_ = std::make_unique<Form1>(rng_, *host_);
+    Form_Load(*form_);
+    wireHandlers(*form_);
+}
+
+bool Session::catchUp(std::int64_t now) {
+    if (refused()) return false;
+    Window& w = form_->w;
+    const auto due = w.nextDue();
+    const std::int64_t time = gameTime(now);
+    const bool ticks = !w.closed() && due && *due <= time;
+    w.advanceTo(time);
+    return ticks;
+}
+
+Outcome Session::done(bool accepted, bool changed) const { return {accepted, changed, nextDue()}; }
+
+std::optional<std::int64_t> Session::nextDue() const {
+    if (refused() || form_->w.closed()) return std::nullopt;
+    const auto due = form_->w.nextDue();
+    if (!due) return std::nullopt;
+    return *due + origin_;
+}
+
+Outcome Session::press(double x, double y, std::int64_t now) {
+    const bool ticked = catchUp(now);
+    if (refused()) return done(false, ticked);
+    form_->w.click(x, y);
+    return done(true, true);
+}
+
+Outcome Session::act(AdvisorAction action, std::int64_t now) {
+    const bool ticked = catchUp(now);
+    if (refused()) return done(false, ticked);
+    switch (action) {
+        case AdvisorAction::SpeedNormal:
+            setAutoSpeed(*form_, AutoSpeed::Normal);
+            break;
+        case AdvisorAction::SpeedFour:
+            setAutoSpeed(*form_, AutoSpeed::Four);
+            break;
+        case AdvisorAction::SpeedSixteen:
+            setAutoSpeed(*form_, AutoSpeed::Sixteen);
+            break;
+        case AdvisorAction::SpeedInstant:
+            setAutoSpeed(*form_, AutoSpeed::Instant);
+            break;
+        case AdvisorAction::PlaceSuggested: {
+            // The button is on the panel only while the panel is shown.
+            if (!advisorShown_) return done(false, ticked);
+            if (const auto count = advisorContent().suggestedBoosts) advisor::placeSuggested(*form_, *count);
+            break;
+        }
+        case AdvisorAction::Toggle:
+            advisorShown_ = !advisorShown_;
+            break;
+        case AdvisorAction::Show:
+            advisorShown_ = true;
+            break;
+        case AdvisorAction::Hide:
+            advisorShown_ = false;
+            break;
+    }
+    return done(true, true);
+}
+
+Outcome Session::advanceTo(std::int64_t now) {
+    const bool ticked = catchUp(now);
+    return done(!refused(), ticked);
+}
+
+Outcome Session::dismissBox(std::int64_t now) {
+    if (!box_) return done(false, false);
+    box_.reset();
+    ended_ = form_->w.closed();
+    // A box that did not close the window leaves a game that goes on.
+    if (!ended_) origin_ = now - form_->w.now();
+    return done(true, true);
+}
+
+void Session::newGame(std::int64_t now) {
+    box_.reset();
+    ended_ = false;
+    origin_ = now;
+    fresh();
+}
+
+DrawList Session::paint(TextMeasure& measure) const { return paintWindow(form_->w, measure); }
+
+const advisor::AdvisorContent& Session::advisorContent() { return advisor_->update(advisor::inputOf(*form_)); }
+
+AdvisorPanel Session::advisorPanel(TextMeasure& measure, double height, double scroll) {
+    return layoutAdvisor(advisorContent(), form_->ws.speed, height, scroll, measure);
+}
+
+AdvisorAction speedAction(AutoSpeed speed) {
+    switch (speed) {
+        case AutoSpeed::Normal:
+            return AdvisorAction::SpeedNormal;
+        case AutoSpeed::Four:
+            return AdvisorAction::SpeedFour;
+        case AutoSpeed::Sixteen:
+            return AdvisorAction::SpeedSixteen;
+        case AutoSpeed::Instant:
+            return AdvisorAction::SpeedInstant;
+    }
+    return AdvisorAction::SpeedNormal;
+}
+
+}  // namespace furnace

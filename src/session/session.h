@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "advisor/advisor.h"
+#include "session/advisor_panel.h"
+#include "session/draw.h"
+#include "ui/form1.h"
+
+namespace furnace {
+
+// The game-over box a front end shows when the session holds one.
+struct GameOverBox {
+    std::string title;
+    std::string text;
+};
+
+// What an action did, for the front end to repaint and re-arm its one timer.
+struct Outcome {
+    bool accepted = false;  // refused while the game-over box is up or after the game ended
+    bool changed = false;   // something the window or the advisor shows may differ
+    std::optional<std::int64_t> nextDue;  // on the front end's clock, when a tick is next due
+};
+
+// One game and everything around it, without a toolkit: the window and its
+// handlers, the roll source, the odds advisor and the speed of auto runs. It
+// is the whole of what a front end may do. Every action first delivers the
+// ticks due by the front end's clock reading, then acts, then says when it
+// next needs a tick, so that no front end can forget a step. The front end
+// passes its own clock's readings; the session keeps the origin.
+//
+// The game-over box: the handler that loses the last piece queues it and
+// closes the window; while it is up the game's clock stands still and
+// presses and the advisor's actions are refused, and the game ends when the
+// front end reports it dismissed.
+class Session {
+public:
+    // `now` is the front end's clock at the start. `advisor` may be shared
+    // between sessions: its figures depend only on the state they are for.
+    Session(RandomSource& rng, std::int64_t now, std::shared_ptr<advisor::Advisor> advisor = nullptr);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A left press at a logical point of the window.
+    Outcome press(double x, double y, std::int64_t now);
+    // One of the advisor's buttons, or showing and hiding it.
+    Outcome act(AdvisorAction action, std::int64_t now);
+    // Time passing: every tick due by `now`.
+    Outcome advanceTo(std::int64_t now);
+    std::optional<std::int64_t> nextDue() const;
+
+    // The game-over box, while it waits to be dismissed.
+    const std::optional<GameOverBox>& box() const { return box_; }
+    Outcome dismissBox(std::int64_t now);
+    // The game is over: the window closed and its box dismissed.
+    bool ended() const { return ended_; }
+    // A new game, as at the program's start.
+    void newGame(std::int64_t now);
+
+    // What to paint of the window.
+    DrawList paint(TextMeasure& measure) const;
+    // The advisor's content for the game as it stands (cheap when nothing it
+    // reads changed), and its panel at a height, scrolled.
+    const advisor::AdvisorContent& advisorContent();
+    AdvisorPanel advisorPanel(TextMeasure& measure, double height, double scroll);
+    bool advisorShown() const { return advisorShown_; }
+
+    // The whole session as bytes of a versioned layout: the rules' state, the
+    // window's, the luck history, the speed and the advisor's visibility.
+    // Empty once the game is over: there is nothing to keep then.
+    std::string save() const;
+    // A session from saved bytes, its clock shifted to `now`; nothing, with the
+    // reason in `why`, for bytes of another layout, corrupt or out of range.
+    static std::unique_ptr<Session> restore(std::string_view bytes, RandomSource& rng, std::int64_t now,
+                                            std::string& why,
+                                            std::shared_ptr<advisor::Advisor> advisor = nullptr);
+
+    const Form1& form() const { return *form_; }
+    // The game itself, for tests and the screenshot tool that set a scene up
+    // by hand; a front end only reads it.
+    Form1& form() { return *form_; }
+    // The front end's clock reading for a game time, and back.
+    std::int64_t gameTime(std::int64_t now) const { return now - origin_; }
+
+private:
+    class BoxHost;
+
+    bool refused() const { return ended_ || box_.has_value(); }
+    bool catchUp(std::int64_t now);
+    Outcome done(bool accepted, bool changed) const;
+    void fresh();
+
+    RandomSource& rng_;
+    std::unique_ptr<BoxHost> host_;
+    std::unique_ptr<Form1> form_;
+    std::shared_ptr<advisor::Advisor> advisor_;
+    std::int64_t origin_ = 0;
+    std::optional<GameOverBox> box_;
+    bool ended_ = false;
+    bool advisorShown_ = true;
+};
+
+}  // namespace furnace

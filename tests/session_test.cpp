@@ -1,0 +1,253 @@
+// The session as a front end drives it: actions at the front end's clock,
+// the speed of auto runs changed mid-run, the game-over box, and the session
+// kept as bytes.
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+#include "panels/auto_processing.h"
+#include "session/invariants.h"
+#include "session/saved.h"
+#include "support/monkey.h"
+
+namespace furnace {
+namespace {
+
+// A session on a roll source, with the front end's clock starting at 5000 so
+// that a mix-up of the two clocks shows.
+template <class Source>
+struct Driven {
+    Source rng;
+    std::int64_t now = 5000;
+    Session s{rng, now};
+
+    template <class... Args>
+    explicit Driven(Args&&... args) : rng(std::forward<Args>(args)...) {}
+
+    Outcome press(std::string_view name, int index = -1) {
+        const Window& w = s.form().w;
+        const Rect r = w.rect(w.id(name, index));
+        return s.press(r.left + r.width / 2, r.top + r.height / 2, now);
+    }
+    Outcome act(AdvisorAction a) { return s.act(a, now); }
+    void wait(std::int64_t ms) {
+        now += ms;
+        s.advanceTo(now);
+    }
+    std::int64_t attempts() const { return s.form().ws.autoAttempts; }
+    bool running() const { return s.form().w.timerOn("zidong"); }
+};
+
+// A staff on the processing panel, on seeded rolls.
+struct Staff : Driven<SeededSource> {
+    explicit Staff(std::uint64_t seed) : Driven<SeededSource>(seed) {
+        press("kaishi");
+        press("zhiye", 1);
+        press("xzb", 1);
+    }
+    // To the run's end, then past the last flash.
+    void finish() {
+        while (running()) wait(10);
+        wait(2000);
+    }
+};
+
+TEST(SessionSpeed, EverySpeedSwitchedToEveryOtherMidRunEndsWhereTheGamesOwnPaceEnds) {
+    const AutoSpeed speeds[] = {AutoSpeed::Normal, AutoSpeed::Four, AutoSpeed::Sixteen, AutoSpeed::Instant};
+    for (const std::uint64_t seed : {1U, 7U}) {
+        Staff normal(seed);
+        normal.press("zdjg");
+        normal.finish();
+        ASSERT_EQ(normal.s.form().s.jgdj(1), 10);
+        for (const AutoSpeed from : {AutoSpeed::Normal, AutoSpeed::Four, AutoSpeed::Sixteen}) {
+            for (const AutoSpeed to : speeds) {
+                if (to == from) continue;
+                SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(autoInterval(from)) + " ms to " +
+                             (to == AutoSpeed::Instant ? std::string("即时") : std::to_string(autoInterval(to))));
+                Staff g(seed);
+                g.act(speedAction(from));
+                g.press("zdjg");
+                // Three attempts, then four tenths of an interval into the fourth.
+                g.wait(3 * autoInterval(from) + autoInterval(from) * 4 / 10);
+                ASSERT_EQ(g.attempts(), 3);
+                const Outcome switched = g.act(speedAction(to));
+                if (to == AutoSpeed::Instant) {
+                    EXPECT_FALSE(g.running()) << "即时 finishes the run inside the press";
+                    EXPECT_FALSE(switched.nextDue.has_value() && g.s.form().w.timerOn("zidong"));
+                } else {
+                    ASSERT_TRUE(switched.nextDue);
+                    EXPECT_GE(*switched.nextDue, g.now) << "never a tick in the past";
+                    EXPECT_LE(*switched.nextDue, g.now + autoInterval(to)) << "the next attempt within one interval";
+                    const std::int64_t pressed = g.now;
+                    while (g.attempts() == 3) g.wait(1);
+                    EXPECT_LE(g.now - pressed, autoInterval(to));
+                }
+                g.finish();
+                expectSameGame(normal.s.form(), g.s.form());
+            }
+        }
+    }
+}
+
+TEST(SessionSpeed, NeverTwoAttemptsAtOnceAfterSwitchingToSixteenTimes) {
+    Staff g(3);
+    g.press("zdjg");
+    g.wait(400);
+    const Outcome o = g.act(AdvisorAction::SpeedSixteen);
+    ASSERT_TRUE(o.nextDue);
+    EXPECT_EQ(*o.nextDue, g.now) << "overdue at the new pace: at once";
+    g.wait(0);
+    EXPECT_EQ(g.attempts(), 1);
+    EXPECT_EQ(*g.s.nextDue(), g.now + autoInterval(AutoSpeed::Sixteen)) << "then the new pace";
+}
+
+// A helmet, the profession's only piece left, about to be destroyed.
+struct LastPiece : Driven<ScriptedSource> {
+    LastPiece() {
+        press("kaishi");
+        press("zhiye", 5);
+        press("dkl");
+        for (int piece = 1; piece <= pieceCount(5); ++piece) {
+            s.press(400, 100, now);  // the first piece listed
+            wait(1350);
+            rng.push(0.99999F);        // the punch fails,
+            rng.pushPercent(0.0F);     // and the piece is destroyed
+            press("dkj");
+            if (s.box()) return;
+        }
+    }
+};
+
+TEST(SessionBox, TheGameOverBoxStopsTheGameUntilDismissedAndThenTheGameEnds) {
+    LastPiece g;
+    ASSERT_TRUE(g.s.box());
+    EXPECT_EQ(g.s.box()->title, "GAME OVER");
+    EXPECT_EQ(g.s.box()->text, "恭喜！装备全爆完啦...重新来过吧！");
+    EXPECT_FALSE(g.s.ended()) << "the game ends when the box goes";
+    const std::int64_t clock = g.s.form().w.now();
+
+    EXPECT_FALSE(g.press("dkl").accepted);
+    EXPECT_FALSE(g.act(AdvisorAction::SpeedInstant).accepted);
+    EXPECT_FALSE(g.act(AdvisorAction::Toggle).accepted);
+    g.wait(5000);
+    EXPECT_EQ(g.s.form().w.now(), clock) << "the game's clock stands still behind the box";
+    EXPECT_FALSE(g.s.nextDue());
+    EXPECT_EQ(g.s.save(), "") << "nothing to keep once the game is lost";
+
+    EXPECT_TRUE(g.s.dismissBox(g.now).accepted);
+    EXPECT_TRUE(g.s.ended());
+    EXPECT_FALSE(g.s.box());
+    EXPECT_FALSE(g.press("kaishi").accepted);
+
+    g.s.newGame(g.now);
+    EXPECT_FALSE(g.s.ended());
+    EXPECT_TRUE(g.s.form().w.isShown("kaishi"));
+    EXPECT_TRUE(g.press("kaishi").accepted);
+}
+
+// A played session's bytes give back the same session, at a new clock.
+TEST(SessionSaved, EveryStateOfAPlayedGameComesBackAsItWas) {
+    for (const Rolls kind : {Rolls::Seeded, Rolls::AllHigh, Rolls::Thresholds}) {
+        auto source = makeRolls(kind, 4);
+        Monkey monkey(*source);
+        std::uint64_t pick = 99;
+        const auto next = [](void* state) { return splitmix64(*static_cast<std::uint64_t*>(state)); };
+        int kept = 0;
+        for (int e = 0; e < 6000; ++e) {
+            ASSERT_TRUE(monkey.apply(monkey.randomEvent(next, &pick))) << *monkey.failure();
+            if (e % 61 != 0) continue;
+            Session& s = monkey.session();
+            const std::string bytes = s.save();
+            ASSERT_FALSE(bytes.empty());
+            const std::int64_t later = monkey.clock() + 123'456;
+            std::string why;
+            ScriptedSource none;
+            const auto back = Session::restore(bytes, none, later, why);
+            ASSERT_TRUE(back) << why;
+            ++kept;
+            EXPECT_FALSE(brokenInvariant(back->form()));
+            expectSameGame(s.form(), back->form());
+            EXPECT_EQ(back->advisorShown(), s.advisorShown());
+            EXPECT_EQ(back->save(), bytes) << "saved again, byte for byte";
+            // The next tick as far ahead of the new clock as of the old.
+            const auto due = s.nextDue(), dueBack = back->nextDue();
+            ASSERT_EQ(due.has_value(), dueBack.has_value());
+            // The game's clock read w.now() at the old front end's s.form().w.now() - s.gameTime(0).
+            if (due) EXPECT_EQ(*dueBack - later, *due - (s.form().w.now() - s.gameTime(0)));
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(kept, 50);
+    }
+}
+
+TEST(SessionSaved, AnAutoRunGoesOnAfterARestore) {
+    Staff g(9);
+    g.press("zdjg");
+    g.wait(1500 * 2 + 1400);  // two attempts, and the second one's flash is over
+    ASSERT_EQ(g.attempts(), 2);
+    std::string why;
+    SeededSource rolls(9);
+    const auto back = Session::restore(g.s.save(), rolls, 1'000'000, why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->nextDue(), 1'000'000 + 100) << "the tick in waiting, 100 ms on";
+    back->advanceTo(1'000'000 + 100);
+    EXPECT_EQ(back->form().ws.autoAttempts, 3);
+}
+
+TEST(SessionSaved, AnythingButAWholeSessionOfThisLayoutIsRefused) {
+    Staff g(2);
+    g.press("jgj");
+    const std::string good = g.s.save();
+    const auto tampered = [&](const std::function<void(Form1&)>& change) {
+        SeededSource rolls(2);
+        Form1 f(rolls, g.s.form().host);
+        f.s = g.s.form().s;
+        f.ws = g.s.form().ws;
+        f.w = g.s.form().w;
+        change(f);
+        return saveGame(f, true);
+    };
+    std::string noFlag = good;
+    noFlag.back() = 2;  // the advisor's visibility
+    std::string older = good;
+    older[std::string_view("FURNACE-SESSION").size()] = 0;  // layout 0
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"nothing", ""},
+        {"another program's", "{\"level\": 15}"},
+        {"an older layout", older},
+        {"one byte more", good + "x"},
+        {"a level out of range", tampered([](Form1& f) { f.s.jgdj(1) = 16; })},
+        {"a flag that is no flag", noFlag},
+        {"a caption the size of a book", tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); })},
+        {"two panels at once", tampered([](Form1& f) { f.w.show("dkjm"); })},
+        {"a figure that is not the model's", tampered([](Form1& f) { f.w.setCaption("jgq", "1"); })},
+        {"a tick long past", tampered([](Form1& f) {
+             f.w.setTimer("gx2", true);
+             f.w.advanceBy(0);
+             auto timers = f.w.timerStates();
+             for (auto& t : timers) t.due = t.on ? f.w.now() - 1 : t.due;
+             f.w.restore(f.w.controls(), timers, f.w.now());
+         })},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        SeededSource rolls(2);
+        EXPECT_FALSE(Session::restore(c.bytes, rolls, 0, why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+    for (std::size_t cut = 0; cut < good.size(); cut += 7) {
+        std::string why;
+        SeededSource rolls(2);
+        EXPECT_FALSE(Session::restore(good.substr(0, cut), rolls, 0, why)) << "cut at " << cut;
+    }
+    std::string why;
+    SeededSource rolls(2);
+    EXPECT_TRUE(Session::restore(good, rolls, 0, why)) << why;
+}
+
+}  // namespace
+}  // namespace furnace
