@@ -63,8 +63,9 @@ TEST(SessionSpeed, EverySpeedSwitchedToEveryOtherMidRunEndsWhereTheGamesOwnPaceE
         for (const AutoSpeed from : {AutoSpeed::Normal, AutoSpeed::Four, AutoSpeed::Sixteen}) {
             for (const AutoSpeed to : speeds) {
                 if (to == from) continue;
-                SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(autoInterval(from)) + " ms to " +
-                             (to == AutoSpeed::Instant ? std::string("即时") : std::to_string(autoInterval(to))));
+                SCOPED_TRACE(
+                    "seed " + std::to_string(seed) + ": " + std::to_string(autoInterval(from)) + " ms to " +
+                    (to == AutoSpeed::Instant ? std::string("即时") : std::to_string(autoInterval(to))));
                 Staff g(seed);
                 g.act(speedAction(from));
                 g.press("zdjg");
@@ -78,7 +79,8 @@ TEST(SessionSpeed, EverySpeedSwitchedToEveryOtherMidRunEndsWhereTheGamesOwnPaceE
                 } else {
                     ASSERT_TRUE(switched.nextDue);
                     EXPECT_GE(*switched.nextDue, g.now) << "never a tick in the past";
-                    EXPECT_LE(*switched.nextDue, g.now + autoInterval(to)) << "the next attempt within one interval";
+                    EXPECT_LE(*switched.nextDue, g.now + autoInterval(to))
+                        << "the next attempt within one interval";
                     const std::int64_t pressed = g.now;
                     while (g.attempts() == 3) g.wait(1);
                     EXPECT_LE(g.now - pressed, autoInterval(to));
@@ -111,8 +113,8 @@ struct LastPiece : Driven<ScriptedSource> {
         for (int piece = 1; piece <= pieceCount(5); ++piece) {
             s.press(400, 100, now);  // the first piece listed
             wait(1350);
-            rng.push(0.99999F);        // the punch fails,
-            rng.pushPercent(0.0F);     // and the piece is destroyed
+            rng.push(0.99999F);     // the punch fails,
+            rng.pushPercent(0.0F);  // and the piece is destroyed
             press("dkj");
             if (s.box()) return;
         }
@@ -222,7 +224,8 @@ TEST(SessionSaved, AnythingButAWholeSessionOfThisLayoutIsRefused) {
         {"one byte more", good + "x"},
         {"a level out of range", tampered([](Form1& f) { f.s.jgdj(1) = 16; })},
         {"a flag that is no flag", noFlag},
-        {"a caption the size of a book", tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); })},
+        {"a caption the size of a book",
+         tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); })},
         {"two panels at once", tampered([](Form1& f) { f.w.show("dkjm"); })},
         {"a figure that is not the model's", tampered([](Form1& f) { f.w.setCaption("jgq", "1"); })},
         {"a tick long past", tampered([](Form1& f) {

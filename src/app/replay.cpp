@@ -18,7 +18,8 @@ void text(QPainter& p, const DrawOp& op) {
     const QPointF at(op.x, op.y);
     if (op.outlined) {
         p.setPen(qc(op.rim));
-        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)}) p.drawText(at + d, s);
+        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            p.drawText(at + d, s);
     }
     p.setPen(qc(op.colour));
     p.drawText(at, s);
@@ -27,8 +28,8 @@ void text(QPainter& p, const DrawOp& op) {
 
 void button(QPainter& p, const DrawOp& op) {
     QPainterPath path;
-    path.addRoundedRect(QRectF(op.box.left, op.box.top, op.box.width, op.box.height).adjusted(0.5, 0.5, -0.5, -0.5),
-                        4, 4);
+    path.addRoundedRect(
+        QRectF(op.box.left, op.box.top, op.box.width, op.box.height).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.fillPath(path, qc(op.colour));
     p.setPen(QPen(qc(op.rim), 1));
     p.drawPath(path);
@@ -42,13 +43,15 @@ void button(QPainter& p, const DrawOp& op) {
 
 const QFontMetricsF& QtMeasure::metrics(const FontSpec& font) {
     for (const auto& [spec, m] : metrics_) {
-        if (spec.face == font.face && spec.points == font.points && spec.bold == font.bold) return *m;
+        if (spec == font) return *m;
     }
     metrics_.emplace_back(font, std::make_unique<QFontMetricsF>(fontFor(font, ratio_)));
     return *metrics_.back().second;
 }
 
-double QtMeasure::width(const FontSpec& font, std::string_view s) { return metrics(font).horizontalAdvance(qs(s)); }
+double QtMeasure::width(const FontSpec& font, std::string_view s) {
+    return metrics(font).horizontalAdvance(qs(s));
+}
 
 double QtMeasure::ascent(const FontSpec& font) { return metrics(font).ascent(); }
 

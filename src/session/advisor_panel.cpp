@@ -82,7 +82,8 @@ public:
                 break;
             case Style::Button:
                 if (!content.suggestedBoosts) break;
-                button({left_, y_ + 2, 120, kButtonHeight - 4}, "按建议放置", AdvisorAction::PlaceSuggested, false);
+                button({left_, y_ + 2, 120, kButtonHeight - 4}, "按建议放置", AdvisorAction::PlaceSuggested,
+                       false);
                 y_ += kButtonHeight;
                 break;
         }
@@ -122,10 +123,13 @@ private:
             const double h = tallest > 0 ? c.bars[i] / tallest * (box.height - 4) : 0;
             const auto k = static_cast<std::int64_t>(i);
             const bool mine = c.mark >= k * c.barWidth && c.mark < (k + 1) * c.barWidth;
-            fill({box.left + static_cast<double>(i) * barWidth + 0.5, bottom - h, std::max(1.0, barWidth - 1), h},
+            fill({box.left + static_cast<double>(i) * barWidth + 0.5, bottom - h, std::max(1.0, barWidth - 1),
+                  h},
                  mine ? kPlayersBar : kBar);
         }
-        const auto clampX = [&](double x, double w) { return std::clamp(x - w / 2, box.left, box.left + box.width - w); };
+        const auto clampX = [&](double x, double w) {
+            return std::clamp(x - w / 2, box.left, box.left + box.width - w);
+        };
         if (span > 0) {
             const double mx = box.left + std::min(1.0, static_cast<double>(c.mark) / span) * box.width;
             DrawOp line;
@@ -139,8 +143,10 @@ private:
             text(c.markLabel, kNote, kMark, clampX(mx, m_.width(kNote, c.markLabel)), box.top + 11);
         }
         for (const auto& label : c.axis) {
-            const double lx = span > 0 ? box.left + static_cast<double>(label.value) / span * box.width : box.left;
-            text(label.text, kNote, advisor::kNoteColour, clampX(lx, m_.width(kNote, label.text)), bottom + 14);
+            const double lx =
+                span > 0 ? box.left + static_cast<double>(label.value) / span * box.width : box.left;
+            text(label.text, kNote, advisor::kNoteColour, clampX(lx, m_.width(kNote, label.text)),
+                 bottom + 14);
         }
         y_ += kChartHeight;
     }
@@ -200,8 +206,8 @@ private:
 
 }  // namespace
 
-AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed speed, double height, double scroll,
-                           TextMeasure& measure) {
+AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed speed, double height,
+                           double scroll, TextMeasure& measure) {
     Layout layout(measure, kAdvisorWidth, scroll);
     DrawOp face;
     face.kind = DrawOp::Kind::Fill;

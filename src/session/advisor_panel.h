@@ -17,7 +17,7 @@ inline constexpr double kAdvisorWidth = 330;
 // The panel for `content` at `height`, its content moved up by `scroll`: a
 // dark face with a warm rim, the speed of auto runs at the top, then the rows
 // by their style.
-AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed speed, double height, double scroll,
-                           TextMeasure& measure);
+AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed speed, double height,
+                           double scroll, TextMeasure& measure);
 
 }  // namespace furnace

@@ -10,7 +10,16 @@
 namespace furnace {
 
 // What the advisor's buttons do; a front end passes it back to the session.
-enum class AdvisorAction { SpeedNormal, SpeedFour, SpeedSixteen, SpeedInstant, PlaceSuggested, Toggle, Show, Hide };
+enum class AdvisorAction {
+    SpeedNormal,
+    SpeedFour,
+    SpeedSixteen,
+    SpeedInstant,
+    PlaceSuggested,
+    Toggle,
+    Show,
+    Hide
+};
 
 AdvisorAction speedAction(AutoSpeed speed);
 

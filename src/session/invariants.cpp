@@ -38,7 +38,8 @@ std::optional<std::string> brokenInvariant(const Form1& f) {
     if (figure(w, "sxgs") < 0) return fail("negative boost count");
     // A running flash shows frames 1 to 9 and stops after the ninth.
     for (const auto& [timer, frame] : {std::pair{"gx1", f.ws.gx1z}, std::pair{"gx2", f.ws.gx2z}}) {
-        if (w.timerOn(timer) && (frame < 1 || frame > kFlashLastFrame)) return fail("a flash past its frames");
+        if (w.timerOn(timer) && (frame < 1 || frame > kFlashLastFrame))
+            return fail("a flash past its frames");
     }
     if (f.ws.speed == AutoSpeed::Instant && w.timerOn("zidong") && f.ws.autoAttempts < kInstantAttempts)
         return fail("an instant run is still going");

@@ -2,16 +2,16 @@
 // the build, so that a new release still reads what players kept; bytes of
 // another layout, cut short, with anything left over or with a value out of
 // range are refused whole, never half applied.
-#include <bit>
+#include "session/saved.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "model/catalogue.h"
 #include "panels/flash.h"
-#include "ui/message_log.h"
 #include "session/invariants.h"
-#include "session/saved.h"
 #include "session/session.h"
+#include "ui/message_log.h"
 
 namespace furnace {
 namespace {
@@ -22,6 +22,19 @@ constexpr std::uint32_t kLayout = 1;
 constexpr std::int64_t kLargest = std::int64_t{1} << 50;
 constexpr std::size_t kLongestCaption = 4096;
 
+// The bits of a double as a whole number and back (Emscripten's library has no std::bit_cast).
+std::int64_t bitsOf(double v) {
+    std::int64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+double fromBits(std::int64_t bits) {
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 class Writer {
 public:
     void u8(std::uint8_t v) { out.push_back(static_cast<char>(v)); }
@@ -29,7 +42,7 @@ public:
         auto u = static_cast<std::uint64_t>(v);
         for (int i = 0; i < 8; ++i, u >>= 8) u8(static_cast<std::uint8_t>(u & 0xFF));
     }
-    void f64(double v) { i64(std::bit_cast<std::int64_t>(v)); }
+    void f64(double v) { i64(bitsOf(v)); }
     void text(std::string_view s) {
         i64(static_cast<std::int64_t>(s.size()));
         out.append(s);
@@ -49,11 +62,12 @@ public:
     std::int64_t i64() {
         if (!need(8)) return 0;
         std::uint64_t u = 0;
-        for (int i = 7; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(in_[at_ + static_cast<std::size_t>(i)]);
+        for (int i = 7; i >= 0; --i)
+            u = (u << 8) | static_cast<unsigned char>(in_[at_ + static_cast<std::size_t>(i)]);
         at_ += 8;
         return static_cast<std::int64_t>(u);
     }
-    double f64() { return std::bit_cast<double>(i64()); }
+    double f64() { return fromBits(i64()); }
     bool flag() {
         const std::uint8_t v = u8();
         if (v > 1) fail("a flag is neither 0 nor 1");
@@ -129,7 +143,8 @@ void readState(Reader& r, SimState& s) {
     s.dqzb = r.small(0, kPieceCount, "no such piece");
     s.dqzy = r.small(0, kProfessionCount, "no such profession");
     each(s.jgdj, [&](int& v, int) { v = r.small(0, kProcessingCap, "a level out of range"); });
-    each(s.jgyc, [&](int& v, int) { v = r.small(0, kMaxProcessingGrade, "a processing grade out of range"); });
+    each(s.jgyc,
+         [&](int& v, int) { v = r.small(0, kMaxProcessingGrade, "a processing grade out of range"); });
     each(s.kongshu, [&](int& v, int n) { v = r.small(0, holeLimit(n), "holes out of range"); });
     each(s.dkyc, [&](int& v, int) { v = r.small(0, 2, "a punching grade out of range"); });
     const auto big = static_cast<double>(kLargest);

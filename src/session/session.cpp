@@ -122,7 +122,9 @@ void Session::newGame(std::int64_t now) {
 
 DrawList Session::paint(TextMeasure& measure) const { return paintWindow(form_->w, measure); }
 
-const advisor::AdvisorContent& Session::advisorContent() { return advisor_->update(advisor::inputOf(*form_)); }
+const advisor::AdvisorContent& Session::advisorContent() {
+    return advisor_->update(advisor::inputOf(*form_));
+}
 
 AdvisorPanel Session::advisorPanel(TextMeasure& measure, double height, double scroll) {
     return layoutAdvisor(advisorContent(), form_->ws.speed, height, scroll, measure);

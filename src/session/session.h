@@ -21,8 +21,8 @@ struct GameOverBox {
 
 // What an action did, for the front end to repaint and re-arm its one timer.
 struct Outcome {
-    bool accepted = false;  // refused while the game-over box is up or after the game ended
-    bool changed = false;   // something the window or the advisor shows may differ
+    bool accepted = false;                // refused while the game-over box is up or after the game ended
+    bool changed = false;                 // something the window or the advisor shows may differ
     std::optional<std::int64_t> nextDue;  // on the front end's clock, when a tick is next due
 };
 

@@ -20,6 +20,7 @@ struct FontSpec {
     Face face = Face::Default;
     double points = 9;
     bool bold = false;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 struct Rect {
@@ -27,6 +28,7 @@ struct Rect {
     bool contains(double x, double y) const {
         return x >= left && x < left + width && y >= top && y < top + height;
     }
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // One row of the window's layout. Arrays (`zb`, `tx`, ...) have one row per

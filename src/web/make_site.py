@@ -27,8 +27,9 @@ LICENCES = {
     'copyright-uming.txt': '/usr/share/doc/fonts-arphic-uming/copyright',
     'copyright-gkai00mp.txt': '/usr/share/doc/fonts-arphic-gkai00mp/copyright',
 }
-GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/web/page']
-PAGE_FILES = ['index.html', 'page.js', 'style.css']
+GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/session', 'src/web/page']
+PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js', 'main.js',
+              'pictures.js', 'png.js', 'wire.js']
 
 
 def newer(target, *sources):
