@@ -10,9 +10,10 @@ declare -A may=(
     [panels]="panels ui model"
     [flow]="flow panels ui model"
     [odds]="odds model"
-    [odds_cli]="odds_cli odds model"
+    [odds_report]="odds_report odds model"
+    [odds_cli]="odds_cli odds_report odds model"
     [advisor]="advisor odds flow panels ui model"
-    [app]="app advisor flow panels ui model odds odds_cli"
+    [app]="app advisor flow panels ui model odds odds_report"
     [web]="web advisor flow panels ui model odds"
 )
 

@@ -19,7 +19,7 @@
 
 #include "app/game_box.h"
 #include "model/version.h"
-#include "odds_cli/report.h"
+#include "odds_report/report.h"
 
 namespace furnace {
 namespace {

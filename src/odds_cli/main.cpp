@@ -18,11 +18,11 @@
 #include "odds/plan.h"
 #include "odds/process_odds.h"
 #include "odds/punch_odds.h"
-#include "odds_cli/format.h"
 #include "odds_cli/help.h"
 #include "odds_cli/json.h"
-#include "odds_cli/messages.h"
-#include "odds_cli/report.h"
+#include "odds_report/format.h"
+#include "odds_report/messages.h"
+#include "odds_report/report.h"
 
 namespace furnace::odds {
 namespace {
