@@ -14,7 +14,8 @@ trap 'rm -rf "$work"' EXIT
 # tr("text"), tr("context", "text") and N_("text") mark the texts.
 (cd "$root" && xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr:1,1t \
     --keyword=tr:1c,2,2t --keyword=N_ --add-comments=TRANSLATORS: --package-name=furnace-odds \
-    --sort-by-file --add-location=file --output="$work/furnace-odds.pot" src/odds_cli/*.cpp src/odds_cli/*.h)
+    --sort-by-file --add-location=file --output="$work/furnace-odds.pot" \
+    src/odds_report/*.cpp src/odds_report/*.h src/odds_cli/*.cpp src/odds_cli/*.h)
 
 status=0
 for catalogue in "$po"/*.po; do

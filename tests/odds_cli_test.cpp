@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "odds_cli/format.h"
-#include "odds_cli/messages.h"
-#include "odds_cli/report.h"
+#include "odds_report/format.h"
+#include "odds_report/messages.h"
+#include "odds_report/report.h"
 
 namespace furnace::odds {
 namespace {

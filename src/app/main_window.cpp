@@ -20,7 +20,7 @@
 #include "app/game_box.h"
 #include "app/qtext.h"
 #include "model/version.h"
-#include "odds_cli/report.h"
+#include "odds_report/report.h"
 
 namespace furnace {
 MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "odds_cli/format.h"
+#include "odds_report/format.h"
 
 namespace furnace::odds {
 namespace {

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "odds_cli/messages.h"
+#include "odds_report/messages.h"
 
 namespace furnace::odds {
 

@@ -1,4 +1,4 @@
-#include "odds_cli/messages.h"
+#include "odds_report/messages.h"
 
 #include <cstdint>
 #include <cstdlib>

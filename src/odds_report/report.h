@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "odds_cli/messages.h"
+#include "odds_report/messages.h"
 
 namespace furnace::odds {
 

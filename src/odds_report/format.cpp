@@ -1,4 +1,4 @@
-#include "odds_cli/format.h"
+#include "odds_report/format.h"
 
 #include <algorithm>
 #include <cstdarg>

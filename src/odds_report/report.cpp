@@ -1,4 +1,4 @@
-#include "odds_cli/report.h"
+#include "odds_report/report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "odds/plan.h"
 #include "odds/process_odds.h"
 #include "odds/punch_odds.h"
-#include "odds_cli/format.h"
+#include "odds_report/format.h"
 
 namespace furnace::odds {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "model/catalogue.h"
 #include "odds/punch_odds.h"
-#include "odds_cli/messages.h"
+#include "odds_report/messages.h"
 
 namespace furnace::odds {
 

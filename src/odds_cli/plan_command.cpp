@@ -1,0 +1,130 @@
+// furnace-odds plan: the best boost items per hole for a goal.
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "odds/plan.h"
+#include "odds/punch_odds.h"
+#include "odds_cli/command.h"
+#include "odds_cli/help.h"
+
+namespace furnace::odds {
+namespace {
+
+enum class Goal { Cost, Safety, Capped };
+constexpr std::array kGoals = {Goal::Cost, Goal::Safety, Goal::Capped};
+
+std::string_view goalKey(Goal g) {
+    switch (g) {
+        case Goal::Cost:
+            return "cost";
+        case Goal::Safety:
+            return "safety";
+        case Goal::Capped:
+            return "capped";
+    }
+    return "";
+}
+
+struct PlanOptions {
+    Family family = Family::SevenHole;
+    Goal goal = Goal::Cost;
+    double cap = -1;
+    bool json = false;
+};
+
+Plan bestPlan(const PlanOptions& o) {
+    switch (o.goal) {
+        case Goal::Cost:
+            return cheapestPlan(o.family);
+        case Goal::Safety:
+            return safestPlan(o.family);
+        case Goal::Capped:
+            break;
+    }
+    return cappedPlan(o.family, o.cap);
+}
+
+const char* goalText(Goal g, const Messages& tr) {
+    switch (g) {
+        case Goal::Cost:
+            return tr("least estimated cost per completed piece");
+        case Goal::Safety:
+            return tr("no failure can destroy the piece");
+        case Goal::Capped:
+            break;
+    }
+    return tr("least cost with the chance of losing a piece capped");
+}
+
+void printPlanJson(const PlanOptions& o, const Plan& plan, const PunchOdds& odds) {
+    Json j = {{"family", familyKey(o.family)}, {"goal", goalKey(o.goal)}};
+    if (o.goal == Goal::Capped) j["risk_cap"] = o.cap;
+    j["boost"] = plan.boost;
+    j["loss_chance"] = plan.figures.loss;
+    addPunchFigures(j, odds);
+    Json& alternatives = j["alternatives"] = Json::array();
+    for (const Alternative& a : plan.alternatives) {
+        alternatives.push_back({{"hole", a.hole},
+                                {"boost", a.boosts},
+                                {"cost_per_completed", a.figures.costPerCompleted},
+                                {"loss_chance", a.figures.loss}});
+    }
+    printJson(j);
+}
+
+void printAlternatives(const Plan& plan, const Messages& tr) {
+    std::printf("%s", tr("\nNearest alternatives (one hole changed):\n"));
+    using Align = TextTable::Align;
+    TextTable table({{6, Align::Left}, {8}, {20}, {14}});
+    table.row({tr("hole"), tr("boosts"), tr("cost per completed"), tr("loss chance")});
+    for (const Alternative& a : plan.alternatives) {
+        table.row({std::to_string(a.hole), std::to_string(a.boosts), strf("%.3f", a.figures.costPerCompleted),
+                   strf("%.5f%%", 100.0 * a.figures.loss)});
+    }
+    std::printf("%s", table.text().c_str());
+}
+
+int runPlan(const PlanOptions& o, const Messages& tr) {
+    const Family f = o.family;
+    const bool capped = o.goal == Goal::Capped;
+    if (capped && o.cap < 0)
+        throw CLI::RequiredError(tr("--risk-cap is required by --goal capped"),
+                                 CLI::ExitCodes::RequiredError);
+    const Plan plan = bestPlan(o);
+    const PunchOdds odds = punchOdds(f, 0, plan.boost);
+    if (o.json) {
+        printPlanJson(o, plan, odds);
+        return 0;
+    }
+    std::printf(tr("Boost plan for a %s: %s"), familyName(f, tr), goalText(o.goal, tr));
+    if (capped) std::printf(tr(" at %.4g%%"), 100.0 * o.cap);
+    std::printf(tr("\n\nBoost items per hole: %s\n"), planText(plan.boost).c_str());
+    std::printf(tr("Chance of losing at least one piece: %.5f%%\n\n"), 100.0 * plan.figures.loss);
+    printPunchFigures(f, 0, plan.boost, odds, tr);
+    printAlternatives(plan, tr);
+    return 0;
+}
+
+}  // namespace
+
+void addPlanCommand(CLI::App& app, int& rc, const Messages& tr) {
+    auto o = std::make_shared<PlanOptions>();
+    auto* cmd = app.add_subcommand("plan", tr("The best boost items per hole for a goal"));
+    addFamilyOption(cmd, o->family, tr("seven, helmet or shoe"), tr);
+    cmd->add_option("--goal", o->goal,
+                    tr("cost: least cost per completed piece; safety: no failure can destroy;\n"
+                       "capped: least cost with the chance of losing a piece at most --risk-cap"))
+        ->required()
+        ->transform(namedValue(kGoals, goalKey, tr))
+        ->type_name("TEXT");
+    cmd->add_option("--risk-cap", o->cap,
+                    tr("Largest acceptable chance of losing a piece, 0-1 (with --goal capped)"))
+        ->check(fractionBetween(0.0, 1.0, tr));
+    cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
+    cmd->callback([o, &rc, &tr] { rc = runPlan(*o, tr); });
+}
+
+}  // namespace furnace::odds

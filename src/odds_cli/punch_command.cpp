@@ -1,0 +1,137 @@
+// furnace-odds punch: the chance of completing a piece's holes and its cost;
+// also the figures plan shows for the plan it picks.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "odds/monte_carlo.h"
+#include "odds/punch_odds.h"
+#include "odds_cli/command.h"
+#include "odds_cli/help.h"
+
+namespace furnace::odds {
+namespace {
+
+struct PunchOptions {
+    Family family = Family::SevenHole;
+    int holes = 0;
+    std::vector<std::int64_t> boost;
+    bool json = false;
+    SampleOptions sample;
+};
+
+// --boost with a count for every hole of the piece; holes it leaves out get none.
+BoostPlan boostPlan(const PunchOptions& o, const Messages& tr) {
+    const int limit = familyHoleLimit(o.family);
+    if (o.holes > limit) throw CLI::ValidationError("--holes", tr("more than the piece's hole limit"));
+    if (static_cast<int>(o.boost.size()) > limit) {
+        throw CLI::ValidationError("--boost", tr("more counts than the piece has holes"));
+    }
+    BoostPlan plan(o.boost.begin(), o.boost.end());
+    plan.resize(static_cast<std::size_t>(limit), 0);
+    return plan;
+}
+
+void printPunchJson(const PunchOptions& o, const BoostPlan& plan, const PunchOdds& odds,
+                    const std::optional<PunchSample>& mc) {
+    Json j = {{"family", familyKey(o.family)}, {"holes", o.holes}, {"boost", plan}};
+    addPunchFigures(j, odds);
+    if (mc) {
+        Json& m = j["monte_carlo"] = sampleJson(mc->runs, o.sample);
+        m["p_full"] = estimateJson(mc->full);
+        m["expected_cost"] = estimateJson(mc->firstPieceCost);
+        m["pieces_per_completed"] = estimateJson(mc->pieces);
+        m["cost_per_completed"] = estimateJson(mc->costPerCompleted);
+    }
+    printJson(j);
+}
+
+void printPunchSample(const PunchSample& mc, const SampleOptions& o, const Messages& tr) {
+    printSampleHeading(mc.runs, o, tr);
+    std::printf(tr("  chance of reaching the limit %.5f +- %.5f\n"), mc.full.mean, mc.full.stderror);
+    std::printf(tr("  estimated cost of the first piece %.3f +- %.3f\n"), mc.firstPieceCost.mean,
+                mc.firstPieceCost.stderror);
+    std::printf(tr("  pieces per completed piece %.3f +- %.3f\n"), mc.pieces.mean, mc.pieces.stderror);
+    std::printf(tr("  cost per completed piece %.3f +- %.3f\n"), mc.costPerCompleted.mean,
+                mc.costPerCompleted.stderror);
+}
+
+int runPunch(const PunchOptions& o, const Messages& tr) {
+    const Family f = o.family;
+    const BoostPlan plan = boostPlan(o, tr);
+    const PunchOdds odds = punchOdds(f, o.holes, plan);
+    std::optional<PunchSample> mc;
+    if (o.sample.runs > 0) mc = samplePunch(f, o.holes, plan, o.sample.runs, o.sample.threads, o.sample.seed);
+    if (o.json) {
+        printPunchJson(o, plan, odds, mc);
+        return 0;
+    }
+    std::printf(tr("Punching a %s from %d holes, boost items per hole: %s\n\n"), familyName(f, tr), o.holes,
+                planText(plan).c_str());
+    printPunchFigures(f, o.holes, plan, odds, tr);
+    if (mc) printPunchSample(*mc, o.sample, tr);
+    return 0;
+}
+
+}  // namespace
+
+void addFamilyOption(CLI::App* cmd, Family& family, const char* help, const Messages& tr) {
+    cmd->add_option("--family", family, help)
+        ->required()
+        ->transform(namedValue(kFamilies, familyKey, tr))
+        ->type_name("TEXT");
+}
+
+void addPunchFigures(Json& j, const PunchOdds& o) {
+    j["p_full"] = o.full;
+    j["destroyed_at_hole"] = o.destroyedAt;
+    j["expected_attempts"] = o.attempts;
+    j["expected_boost_items"] = o.boosts;
+    Json& material = j["expected_material_units"] = Json::object();
+    for (int t = 1; t <= kTierCount; ++t)
+        material[std::to_string(t)] = o.material[static_cast<std::size_t>(t)];
+    j["expected_gold"] = o.gold;
+    j["expected_cost"] = o.cost;
+    j["pieces_per_completed"] = o.piecesPerCompleted;
+    j["cost_per_completed"] = o.costPerCompleted;
+}
+
+void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOdds& o, const Messages& tr) {
+    using Align = TextTable::Align;
+    TextTable table({{6, Align::Left}, {8}, {10}, {12}});
+    table.row({tr("hole"), tr("boosts"), tr("rate"), tr("destroyed")});
+    for (int hole = holes + 1; hole <= familyHoleLimit(f); ++hole) {
+        const HoleOdds h = holeOdds(f, hole, boostsFor(plan, hole));
+        table.row({std::to_string(hole), std::to_string(h.boosts), strf("%.4f", h.success),
+                   strf("%.5f%%", 100.0 * o.destroyedAt[static_cast<std::size_t>(hole - 1)])});
+    }
+    std::printf("%s", table.text().c_str());
+    std::printf(tr("\nChance of reaching %d holes: %.5f%%\n"), familyHoleLimit(f), 100.0 * o.full);
+    std::printf(tr("Expected per piece: %.3f attempts, %.3f boost items, %.2f gold, estimated cost %.3f\n"),
+                o.attempts, o.boosts, o.gold, o.cost);
+    std::printf("%s", tr("Material units by tier:"));
+    for (int t = 1; t <= kTierCount; ++t)
+        std::printf(" %d: %.2f", t, o.material[static_cast<std::size_t>(t)]);
+    std::printf(
+        tr("\nReplacing lost pieces until one is complete: %.3f pieces, estimated cost %.3f per completed "
+           "piece\n"),
+        o.piecesPerCompleted, o.costPerCompleted);
+}
+
+void addPunchCommand(CLI::App& app, int& rc, const Messages& tr) {
+    auto o = std::make_shared<PunchOptions>();
+    auto* cmd = app.add_subcommand("punch", tr("Chance of completing a piece's holes and what it costs"));
+    addFamilyOption(cmd, o->family, tr("seven (weapons, garments), helmet, or shoe (shoes, shield)"), tr);
+    cmd->add_option("--holes", o->holes, tr("Holes the piece has now"))->check(wholeAtLeast(0, tr));
+    cmd->add_option("--boost", o->boost,
+                    tr("Boost items per attempt for each hole from hole 1, e.g. 0,0,1,8 (default none)"))
+        ->check(wholeAtLeast(0, tr))
+        ->delimiter(',');
+    cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
+    addSampleOptions(cmd, o->sample, tr);
+    cmd->callback([o, &rc, &tr] { rc = runPunch(*o, tr); });
+}
+
+}  // namespace furnace::odds
