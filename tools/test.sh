@@ -53,12 +53,18 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURNACE_WERROR=
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-echo "== fuzzing, briefly"
+echo "== fuzzing, briefly: a time budget each, on one core beside the browser build and tests"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_FUZZ=ON \
     -DFURNACE_WERROR=ON -DFURNACE_BUILD_APP=OFF -DFURNACE_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target events_fuzzer
-rm -rf build/fuzz/ci-corpus && mkdir -p build/fuzz/ci-corpus
-build/fuzz/tests/events_fuzzer -runs=3000 -max_len=2048 build/fuzz/ci-corpus tests/fuzz/corpus 2>&1 | tail -n 1
+cmake --build build/fuzz -j "$jobs" --target events_fuzzer restore_fuzzer
+rm -rf build/fuzz/ci-events build/fuzz/ci-restore && mkdir -p build/fuzz/ci-events build/fuzz/ci-restore
+(
+    build/fuzz/tests/events_fuzzer -max_total_time=90 -max_len=2048 build/fuzz/ci-events tests/fuzz/corpus \
+        >build/fuzz/events.log 2>&1 &&
+        build/fuzz/tests/restore_fuzzer -max_total_time=45 build/fuzz/ci-restore tests/fuzz/restore-corpus \
+            >build/fuzz/restore.log 2>&1
+) &
+fuzzing=$!
 
 echo "== the browser build"
 furnace_ensure_packages "${FURNACE_WEB_PACKAGES[@]}"
@@ -73,3 +79,13 @@ node tests/web/run.js
 # pixel for pixel; only the text may differ, by its antialiasing.
 node tests/web/shots.js build/web-shots
 QT_QPA_PLATFORM=offscreen build/ci/tests/scenario_shots build/web-shots
+
+echo "== the fuzzers' results"
+if ! wait "$fuzzing"; then
+    tail -n 40 build/fuzz/events.log build/fuzz/restore.log 2>/dev/null
+    echo "a fuzzer found a fault" >&2
+    exit 1
+fi
+for log in build/fuzz/events.log build/fuzz/restore.log; do
+    echo "$log: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
+done

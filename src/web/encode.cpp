@@ -25,7 +25,8 @@ void encode(Encoder& e, const DrawList& ops) {
     e.f64(static_cast<double>(ops.size()));
     for (const DrawOp& op : ops) {
         e.u8(static_cast<std::uint8_t>(op.kind));
-        for (const double v : {op.x, op.y, op.x2, op.y2, op.box.left, op.box.top, op.box.width, op.box.height})
+        for (const double v :
+             {op.x, op.y, op.x2, op.y2, op.box.left, op.box.top, op.box.width, op.box.height})
             e.f64(v);
         e.rgb(op.colour);
         e.rgb(op.rim);

@@ -60,7 +60,10 @@ Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     InputSource rng(in);
-    Monkey monkey(rng);
+    // The advisor's figures depend only on the state they are for: kept
+    // from one input to the next, most are computed once per run.
+    static auto advisor = std::make_shared<advisor::Advisor>();
+    Monkey monkey(rng, advisor);
     while (in.remaining_bytes() > 0) {
         if (!monkey.apply(nextEvent(in, monkey.form()))) {
             std::fprintf(stderr, "invariant broken: %s\n", monkey.failure()->c_str());

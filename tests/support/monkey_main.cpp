@@ -1,6 +1,6 @@
 // The long monkey run: games played by random clicks and waits, with every
 // invariant checked after every event.
-//   monkey [--events N] [--rolls clock|seeded|low|high|thresholds] [--seed S]
+//   monkey [--events N] [--rolls clock|seeded|low|high|thresholds] [--seed S] [--save-to FILE]
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     long long events = 10'000'000;
     std::string rolls = "clock";
     std::uint64_t seed = 1;
+    std::string saveTo;
     std::vector<std::string> rollNames;
     for (const auto& [name, kind] : kRolls) rollNames.emplace_back(name);
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the events and of the seeded rolls")
         ->check(wholeNumber())
         ->capture_default_str();
+    app.add_option("--save-to", saveTo, "Where to write the last game's saved session (a fuzzing seed)");
     CLI11_PARSE(app, argc, argv);
 
     const Rolls kind =
@@ -73,5 +75,14 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%lld events checked in %d games with %s rolls: %.1f s, %.0f events per second\n", events,
                 monkey.games(), rolls.c_str(), seconds, static_cast<double>(events) / seconds);
+    if (!saveTo.empty()) {
+        std::FILE* out = std::fopen(saveTo.c_str(), "wb");
+        const std::string bytes = monkey.session().save();
+        if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+            std::fclose(out) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", saveTo.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

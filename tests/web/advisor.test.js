@@ -48,6 +48,59 @@ function boostCount(stateLines) {
   return m ? Number(m[1]) : null;
 }
 
+// Uniform draws from a seeded generator, enough for any run to +10.
+function fairDraws(count, seed) {
+  const out = [];
+  let x = seed >>> 0;
+  for (let i = 0; i < count; i++) {
+    x = (Math.imul(x, 1664525) + 1013904223) >>> 0;
+    out.push(x / 2 ** 32);
+  }
+  return out;
+}
+
+// 16× pressed 0.4 s into a run at the game's pace: the next attempt comes at
+// once and never two in one frame; 即时 then ends the run inside the press.
+async function speedMidRun(browser, url) {
+  const page = await h.open(browser, url, { clock: true });
+  let clock = 0;
+  const attempts = async () => {
+    const panel = await advisor(page);
+    const figure = figureAfter(panel, "本轮已加工");
+    return figure ? Number.parseInt(figure, 10) : 0;
+  };
+  const frame = async () => {
+    clock += 16;
+    await page.setClock(clock);
+    await page.evaluate(() => furnace.catchUp());
+  };
+  for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
+  await page.evaluate((d) => furnace.script(d), fairDraws(30000, 7));
+  await h.click(page, ...AT.auto);
+  while (clock < 400) await frame();
+  h.check((await attempts()) === 0, "no attempt in the first 0.4 s at 1×");
+  await pressButton(page, "16×");
+  const pressed = clock;
+  let seen = 0;
+  while (seen === 0 && clock < pressed + 1000) {
+    await frame();
+    seen = await attempts();
+  }
+  h.check(seen === 1 && clock - pressed <= 200, `the first attempt at 16× came ${clock - pressed} ms after the press`);
+  for (let i = 0; i < 20; i++) {
+    const before = await attempts();
+    await frame();
+    const after = await attempts();
+    h.check(after - before <= 1, `never two attempts in one frame (${before} to ${after} at ${clock} ms)`);
+  }
+  await pressButton(page, "即时");
+  const after = await lines(page);
+  h.check(!after.includes("timer zidong"), "即时 ends the run inside the press");
+  h.check(after.some((l) => l.includes("【系统】自动完成")), "the run ends as it would at the game's pace");
+  h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
+  await page.close();
+}
+
 module.exports = async function advisorPanel({ browser, url }) {
   const page = await h.open(browser, url, { clock: true });
   let clock = 0;
@@ -144,6 +197,8 @@ module.exports = async function advisorPanel({ browser, url }) {
 
   h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
   await page.close();
+
+  await speedMidRun(browser, url);
 
   // In a narrow window the panel goes below the canvas.
   const narrow = await h.open(browser, url, { width: 800, height: 600 });
