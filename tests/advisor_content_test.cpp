@@ -123,9 +123,12 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
     struct Case {
         std::int64_t attempts;
         bool lucky;
+        const char* verdict;
     };
     const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({0, 0}, 10));
-    for (const Case k : {Case{100, true}, Case{254, true}, Case{257, false}, Case{2000, false}}) {
+    for (const Case k :
+         {Case{100, true, "比 77.6% 的玩家运气好"}, Case{254, true, "比 50.0% 的玩家运气好"},
+          Case{257, false, "比 50.2% 的玩家运气差"}, Case{2000, false, "比 99.6% 的玩家运气差"}}) {
         AdvisorInput in = pieceAt(1, 10, -5, Panel::Processing);
         const auto gold = static_cast<double>(90 * k.attempts);
         in.luck = {true, 0, 0, 10, k.attempts, gold, k.attempts, gold};
@@ -134,12 +137,7 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
         const auto row =
             std::find_if(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Figure; });
         ASSERT_NE(row, c.rows.end());
-        const double share = k.lucky ? 1.0 - d.cdf(k.attempts) : d.cdf(k.attempts - 1);
-        char expected[64];
-        std::snprintf(expected, sizeof expected,
-                      k.lucky ? "比 %.1f%% 的玩家运气好" : "比 %.1f%% 的玩家运气差",
-                      std::floor(share * 1000 + 1e-9) / 10);
-        EXPECT_EQ(row->text, expected) << k.attempts;
+        EXPECT_EQ(row->text, k.verdict) << k.attempts;
         EXPECT_EQ(row->colour, k.lucky ? kLuckyColour : kUnluckyColour);
         EXPECT_EQ(figureOf(c, "从 +0 首次到 +10"),
                   std::to_string(k.attempts) + " 次 · " + std::to_string(90 * k.attempts) + " 金币");
@@ -199,15 +197,9 @@ TEST(AdvisorContent, AutoRunShowsItsProgressAndTimeLeftAtItsPace) {
     const AdvisorContent& c = advisor.update(in);
     EXPECT_TRUE(hasRow(c, Style::Heading, "自动加工（到 +15）"));
     EXPECT_EQ(figureOf(c, "本轮已加工"), "40 次");
-    const TargetFigures& t = c.figures.processing->targets.at(0);
-    char left[128], time[128];
-    std::snprintf(left, sizeof left, "平均 %.1f 次 · 九成以内 %lld 次", t.attempts.mean,
-                  static_cast<long long>(t.attempts.p90));
-    EXPECT_EQ(figureOf(c, "预计还要"), left);
-    // 0.375 s per attempt: minutes under an hour.
-    std::snprintf(time, sizeof time, "平均 %.1f 分钟 · 九成以内 %.1f 分钟", t.attempts.mean * 0.375 / 60,
-                  static_cast<double>(t.attempts.p90) * 0.375 / 60);
-    EXPECT_EQ(figureOf(c, "预计用时"), time);
+    EXPECT_EQ(figureOf(c, "预计还要"), "平均 666.6 次 · 九成以内 1539 次");
+    // 0.375 s per attempt: minutes under an hour (666.6 x 0.375 / 60 = 4.17).
+    EXPECT_EQ(figureOf(c, "预计用时"), "平均 4.2 分钟 · 九成以内 9.6 分钟");
 
     in.autoIntervalMs = 0;  // the run goes to its end at once
     EXPECT_FALSE(figureOf(advisor.update(in), "预计用时"));

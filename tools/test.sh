@@ -8,17 +8,24 @@ source tools/packages.sh
 furnace_ensure_packages "${FURNACE_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+# Each stage says how long the one before it took.
+stage_start=$SECONDS
+stage() {
+    echo "   ($((SECONDS - stage_start)) s)"
+    stage_start=$SECONDS
+    echo "== $*"
+}
 
-echo "== format and layers"
+stage "format and layers"
 tools/format.sh --check
 tools/check-layers.sh
 
-echo "== build and test"
+stage "build and test"
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_WERROR=ON >/dev/null
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
-echo "== install and package"
+stage "install and package"
 rm -rf build/ci/stage
 DESTDIR="$PWD/build/ci/stage" cmake --install build/ci --prefix /usr >/dev/null
 for f in usr/bin/furnace-sim usr/share/applications/furnace-sim.desktop \
@@ -37,23 +44,23 @@ for f in ./usr/bin/furnace-sim ./usr/bin/furnace-odds ./usr/share/locale/zh_CN/L
 done
 echo "installed files and the Debian package are complete"
 
-echo "== hardening of the shipped programs"
+stage "hardening of the shipped programs"
 hardening-check --nocfprotection build/ci/src/app/furnace-sim build/ci/src/odds_cli/furnace-odds
 
-echo "== static analysis"
+stage "static analysis"
 cppcheck --quiet --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
     --inline-suppr --error-exitcode=1 -I src -I tests -i tests/web/node_modules src tools bench tests
 run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1 ||
     { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
 echo "clang-tidy: clean"
 
-echo "== build and test under the sanitizers"
+stage "build and test under the sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURNACE_WERROR=ON \
     -DFURNACE_SANITIZE=ON -DFURNACE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-echo "== fuzzing, briefly: a time budget each, on one core beside the browser build and tests"
+stage "fuzzing, briefly: a time budget each, on one core beside the browser build and tests"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_FUZZ=ON \
     -DFURNACE_WERROR=ON -DFURNACE_BUILD_APP=OFF -DFURNACE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs" --target events_fuzzer restore_fuzzer
@@ -66,7 +73,7 @@ rm -rf build/fuzz/ci-events build/fuzz/ci-restore && mkdir -p build/fuzz/ci-even
 ) &
 fuzzing=$!
 
-echo "== the browser build"
+stage "the browser build"
 furnace_ensure_packages "${FURNACE_WEB_PACKAGES[@]}"
 # npm comes with Debian's nodejs or with another node already on the machine.
 command -v npm >/dev/null || furnace_ensure_packages npm
@@ -80,7 +87,7 @@ node tests/web/run.js
 node tests/web/shots.js build/web-shots
 QT_QPA_PLATFORM=offscreen build/ci/tests/scenario_shots build/web-shots
 
-echo "== the fuzzers' results"
+stage "the fuzzers' results"
 if ! wait "$fuzzing"; then
     tail -n 40 build/fuzz/events.log build/fuzz/restore.log 2>/dev/null
     echo "a fuzzer found a fault" >&2
@@ -89,3 +96,4 @@ fi
 for log in build/fuzz/events.log build/fuzz/restore.log; do
     echo "$log: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
 done
+echo "   ($((SECONDS - stage_start)) s; $SECONDS s in all)"
