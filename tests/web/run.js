@@ -5,6 +5,7 @@
 const h = require("./harness");
 
 const TESTS = {
+  png: require("./png.test"),
   play: require("./play.test"),
   rolls: require("./rolls.test"),
   ratio: require("./ratio.test"),
