@@ -10,6 +10,16 @@ namespace {
 
 std::uint64_t nextPick(void* state) { return splitmix64(*static_cast<std::uint64_t*>(state)); }
 
+// Under the sanitizers every event costs many times more: the monkey plays a
+// quarter of its games there, and all of them in the plain build.
+#ifdef FURNACE_SANITIZED
+constexpr int kShare = 4;
+#else
+constexpr int kShare = 1;
+#endif
+constexpr int kEvents = 40'000 / kShare;
+constexpr int kLongEvents = 100'000 / kShare;
+
 TEST(Monkey, GamesUnderEveryKindOfRollKeepTheirInvariants) {
     const struct {
         Rolls rolls;
@@ -24,11 +34,11 @@ TEST(Monkey, GamesUnderEveryKindOfRollKeepTheirInvariants) {
         auto source = makeRolls(kind.rolls, 11);
         Monkey monkey(*source);
         std::uint64_t pick = 20261213;
-        for (int e = 0; e < 40'000; ++e) {
+        for (int e = 0; e < kEvents; ++e) {
             if (!monkey.apply(monkey.randomEvent(nextPick, &pick))) break;
         }
         EXPECT_FALSE(monkey.failure()) << *monkey.failure();
-        EXPECT_EQ(monkey.events(), 40'000);
+        EXPECT_EQ(monkey.events(), kEvents);
     }
 }
 
@@ -36,7 +46,7 @@ TEST(Monkey, SeededGamesReachTheirEnd) {
     auto source = makeRolls(Rolls::Seeded, 5);
     Monkey monkey(*source);
     std::uint64_t pick = 3;
-    for (int e = 0; e < 100'000 && monkey.apply(monkey.randomEvent(nextPick, &pick)); ++e) {
+    for (int e = 0; e < kLongEvents && monkey.apply(monkey.randomEvent(nextPick, &pick)); ++e) {
     }
     EXPECT_FALSE(monkey.failure()) << *monkey.failure();
     EXPECT_GT(monkey.games(), 10) << "losses and game overs are part of the run";

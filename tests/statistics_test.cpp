@@ -11,17 +11,23 @@ namespace {
 std::string expectedSummary(const char* gold, const char* stones, const char* boosts,
                             const char* const tiers[7], const char* total) {
     std::string t = "消耗统计：(单击此窗口继续)\r\n";
-    t += std::string("金币（手工费）      ") + gold + "\r\n";
-    t += std::string("万年玄石            ") + stones + "\r\n";
-    t += std::string("三级幻想之星        ") + boosts + "\r\n";
-    t += std::string("寒铁、火铜          ") + tiers[0] + "\r\n";
-    t += std::string("秘银、精髓矿石      ") + tiers[1] + "\r\n";
-    t += std::string("混沌水晶、流光白金  ") + tiers[2] + "\r\n";
-    t += std::string("帝王星沙、太阴魂石  ") + tiers[3] + "\r\n";
-    t += std::string("太阳魂石、天魂石    ") + tiers[4] + "\r\n";
-    t += std::string("开天仙石            ") + tiers[5] + "\r\n";
-    t += std::string("开天神石            ") + tiers[6] + "\r\n";
-    t += std::string("总花费金币大约为    ") + total;
+    // Appended piece by piece: GCC 12 misreads a chain of + on temporaries (-Warray-bounds).
+    const auto line = [&t](const char* label, const char* value, const char* end = "\r\n") {
+        t += label;
+        t += value;
+        t += end;
+    };
+    line("金币（手工费）      ", gold);
+    line("万年玄石            ", stones);
+    line("三级幻想之星        ", boosts);
+    line("寒铁、火铜          ", tiers[0]);
+    line("秘银、精髓矿石      ", tiers[1]);
+    line("混沌水晶、流光白金  ", tiers[2]);
+    line("帝王星沙、太阴魂石  ", tiers[3]);
+    line("太阳魂石、天魂石    ", tiers[4]);
+    line("开天仙石            ", tiers[5]);
+    line("开天神石            ", tiers[6]);
+    line("总花费金币大约为    ", total, "");
     return t;
 }
 

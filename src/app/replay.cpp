@@ -49,8 +49,8 @@ const QFontMetricsF& QtMeasure::metrics(const FontSpec& font) {
     return *metrics_.back().second;
 }
 
-double QtMeasure::width(const FontSpec& font, std::string_view s) {
-    return metrics(font).horizontalAdvance(qs(s));
+double QtMeasure::width(const FontSpec& font, std::string_view text) {
+    return metrics(font).horizontalAdvance(qs(text));
 }
 
 double QtMeasure::ascent(const FontSpec& font) { return metrics(font).ascent(); }

@@ -13,7 +13,7 @@ bool isNumber(std::string_view caption) {
            std::all_of(caption.begin(), caption.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-DrawOp textOp(const ControlState& c, double x, double baseline, std::string text, Rect clip) {
+DrawOp textOp(const ControlState& c, double x, double baseline, std::string text, const Rect& clip) {
     DrawOp op;
     op.kind = DrawOp::Kind::Text;
     op.x = x;

@@ -29,7 +29,7 @@ LICENCES = {
 }
 GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/session', 'src/web/page']
 PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js', 'main.js',
-              'pictures.js', 'png.js', 'wire.js']
+              'kept.js', 'pictures.js', 'png.js', 'wire.js']
 
 
 def newer(target, *sources):

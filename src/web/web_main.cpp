@@ -4,6 +4,7 @@
 // web_reply() for web_reply_size() bytes.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -58,6 +59,7 @@ struct Page {
     std::unique_ptr<Session> session;
     PageMeasure measure;
     std::string reply;
+    std::string given;  // bytes the page hands over (web_buffer)
 };
 
 Page& page() {
@@ -153,6 +155,32 @@ EMSCRIPTEN_KEEPALIVE void web_warm_up() {
     in.luck = {true, 0, 0, 1, 1, 40, 1, 40};  // one attempt to +1
     advisor::Advisor throwaway;
     throwaway.update(in);
+}
+
+// The session as bytes to keep (nothing once the game is over).
+EMSCRIPTEN_KEEPALIVE const char* web_save() {
+    page().reply = session().save();
+    return page().reply.data();
+}
+
+// Room for `size` bytes the page writes before calling web_restore.
+EMSCRIPTEN_KEEPALIVE char* web_buffer(int size) {
+    page().given.assign(static_cast<std::size_t>(std::max(0, size)), '\0');
+    return page().given.data();
+}
+
+// The kept session in web_buffer's bytes, its clock shifted to `now`: 1 when
+// restored, else 0 and the reason, as one byte and one text.
+EMSCRIPTEN_KEEPALIVE const char* web_restore(double now) {
+    std::string why;
+    Page& p = page();
+    auto restored = Session::restore(p.given, p.rng, ms(now), why);
+    const bool taken = restored != nullptr;
+    if (taken) p.session = std::move(restored);
+    Encoder e;
+    e.u8(taken ? 1 : 0);
+    e.text(why);
+    return reply(e);
 }
 
 // For the page's tests: the visible state as lines (see state_lines.h), a

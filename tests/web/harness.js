@@ -58,8 +58,11 @@ async function launch() {
 // given: performance.now() then reads what the test sets with
 // page.setClock(ms), for the page and the module alike. Console errors and
 // failed requests are collected in page.problems.
-async function open(browser, url, { ratio = 1, clock = false, width = 1200, height = 700 } = {}) {
+// Each page starts a new game unless `keep` is set: the session the last
+// page kept in the browser's storage is dropped first.
+async function open(browser, url, { ratio = 1, clock = false, width = 1200, height = 700, keep = false } = {}) {
   const page = await browser.newPage();
+  if (!keep) await page.evaluateOnNewDocument(() => localStorage.removeItem("furnace-session"));
   page.problems = [];
   page.on("console", (m) => {
     if (m.type() === "error") page.problems.push("console: " + m.text());

@@ -11,6 +11,7 @@ const TESTS = {
   ratio: require("./ratio.test"),
   keys: require("./keys.test"),
   advisor: require("./advisor.test"),
+  kept: require("./kept.test"),
 };
 
 (async () => {

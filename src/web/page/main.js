@@ -5,6 +5,7 @@ import { AdvisorPanel } from "./advisor.js";
 import { fontOf, measurer, replay } from "./draw.js";
 import { Driver } from "./driver.js";
 import { testHooks } from "./hooks.js";
+import { KeptSession } from "./kept.js";
 import { advisorWanted, listenForKeys, rememberAdvisor } from "./keys.js";
 import { Pictures } from "./pictures.js";
 import { reply, readOps, readTexts } from "./wire.js";
@@ -26,6 +27,7 @@ const measure = measurer(document.createElement("canvas").getContext("2d"));
 let game = null;
 let driver = null;
 let advisor = null;
+let kept = null;
 let ratio = 1;
 let painted = false;
 let paintQueued = false;
@@ -56,6 +58,7 @@ function queuePaint() {
     paintQueued = false;
     paint();
     advisor.paint(ratio);
+    kept.save();
   });
 }
 
@@ -140,7 +143,18 @@ async function main() {
   const aside = document.getElementById("advisor");
   advisor = new AdvisorPanel(game, aside, document.getElementById("advisor-screen"), pictures, HEIGHT);
   window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor }));
-  if (!advisorWanted()) driver.act(HIDE);
+  kept = new KeptSession(game);
+  const back = kept.restore(driver.now());
+  if (back && !back.restored) {
+    console.warn("the kept session was dropped: " + back.why);
+    const notice = document.getElementById("notice");
+    notice.textContent = "上次保存的进度无法读取，已从头开始。";
+    notice.hidden = false;
+  }
+  if (!(back && back.restored) && !advisorWanted()) driver.act(HIDE);
+  // A reload, a swipe back or a closed tab: the session as it stands.
+  window.addEventListener("pagehide", () => kept.save());
+  document.addEventListener("visibilitychange", () => kept.save());
   sizeCanvas();
   await faces;
   measure.forget();
@@ -148,6 +162,7 @@ async function main() {
   await pictures.whenLoaded(first.filter((op) => op.kind === "picture").map((op) => op.asset));
   performance.mark("furnace-assets");
   paint();
+  kept.save();
   driver.schedule(game._web_next_due());
   canvas.addEventListener("mousedown", press);
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
