@@ -171,7 +171,7 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         w.text(
             "选好职业和装备后，这里跟着你的每一次加工和打孔，给出精确的赔率：下一次的成功率，升到 +10 和 +15 "
             "要花多少，打孔最省的放置方案，还有你的运气。");
-        w.note("按 F2 隐藏或显示本窗口。");
+        w.note(in.keyboard ? "按 F2 隐藏或显示本窗口。" : "点“赔率顾问”按钮隐藏或显示本窗口。");
         c.rows = std::move(w.rows);
         return c;
     }

@@ -29,6 +29,7 @@ struct AdvisorInput {
     std::int64_t autoAttempts = 0;  // attempts made in this run
     int autoIntervalMs = 1500;      // the auto timer's interval; 0 when a run goes to its end at once
 
+    bool keyboard = true;    // the device has one: hints name F2, else the advisor's button
     ProcessingHistory luck;  // of the current piece
     std::int64_t total = 0;  // the consumption summary's estimated total
 

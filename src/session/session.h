@@ -69,6 +69,8 @@ public:
     const advisor::AdvisorContent& advisorContent();
     AdvisorPanel advisorPanel(TextMeasure& measure, double height, double scroll);
     bool advisorShown() const { return advisorShown_; }
+    // Whether the device has a keyboard, for the advisor's hints.
+    void setKeyboard(bool keyboard) { keyboard_ = keyboard; }
 
     // The whole session as bytes of a versioned layout: the rules' state, the
     // window's, the luck history, the speed and the advisor's visibility.
@@ -103,6 +105,7 @@ private:
     std::optional<GameOverBox> box_;
     bool ended_ = false;
     bool advisorShown_ = true;
+    bool keyboard_ = true;
 };
 
 }  // namespace furnace

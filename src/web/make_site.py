@@ -13,6 +13,7 @@ import gzip
 import hashlib
 import json
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -29,7 +30,7 @@ LICENCES = {
 }
 GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/session', 'src/web/page']
 PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js', 'main.js',
-              'kept.js', 'pictures.js', 'png.js', 'wire.js']
+              'kept.js', 'layout.js', 'pictures.js', 'png.js', 'wire.js']
 
 
 def newer(target, *sources):
@@ -117,6 +118,15 @@ def fonts(root, site, cache):
         (out / name).write_bytes(data)
 
 
+def title(root):
+    """The window's title, as the game's own code writes it: its name, then the version."""
+    name = re.search(r'windowTitle\(\) \{ return "([^"]+)"', (root / 'src/ui/controls.cpp').read_text(encoding='utf-8'))
+    version = re.search(r'project\(furnace-sim VERSION ([0-9.]+)', (root / 'CMakeLists.txt').read_text(encoding='utf-8'))
+    if not name or not version:
+        sys.exit('make_site.py: cannot find the window title')
+    return name.group(1) + version.group(1)
+
+
 def main(root, module, site, cache):
     site.mkdir(parents=True, exist_ok=True)
     cache.mkdir(parents=True, exist_ok=True)
@@ -129,6 +139,7 @@ def main(root, module, site, cache):
         text = (page / name).read_text(encoding='utf-8')
         if name == 'index.html':
             text = text.replace('@PICTURES@', json.dumps(table, separators=(',', ':')))
+            text = text.replace('@TITLE@', title(root))
         (site / name).write_text(text, encoding='utf-8')
 
 

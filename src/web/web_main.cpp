@@ -60,6 +60,7 @@ struct Page {
     PageMeasure measure;
     std::string reply;
     std::string given;  // bytes the page hands over (web_buffer)
+    bool keyboard = true;
 };
 
 Page& page() {
@@ -127,6 +128,11 @@ EMSCRIPTEN_KEEPALIVE double web_dismiss_box(double now) { return due(session().d
 EMSCRIPTEN_KEEPALIVE int web_ended() { return session().ended() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void web_new_game(double now) { session().newGame(ms(now)); }
 EMSCRIPTEN_KEEPALIVE int web_advisor_shown() { return session().advisorShown() ? 1 : 0; }
+// Whether the device has a keyboard, for the advisor's hints (kept across new games).
+EMSCRIPTEN_KEEPALIVE void web_set_keyboard(int keyboard) {
+    page().keyboard = keyboard != 0;
+    session().setKeyboard(page().keyboard);
+}
 
 // What to paint of the window, as a draw list.
 EMSCRIPTEN_KEEPALIVE const char* web_paint() {
@@ -176,7 +182,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_restore(double now) {
     Page& p = page();
     auto restored = Session::restore(p.given, p.rng, ms(now), why);
     const bool taken = restored != nullptr;
-    if (taken) p.session = std::move(restored);
+    if (taken) {
+        p.session = std::move(restored);
+        p.session->setKeyboard(p.keyboard);
+    }
     Encoder e;
     e.u8(taken ? 1 : 0);
     e.text(why);

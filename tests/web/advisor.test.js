@@ -200,14 +200,21 @@ module.exports = async function advisorPanel({ browser, url }) {
 
   await speedMidRun(browser, url);
 
-  // In a narrow window the panel goes below the canvas.
+  // In a narrow window the panel opens as a sheet over the lower part of the
+  // screen, and the game stays whole on the screen.
   const narrow = await h.open(browser, url, { width: 800, height: 600 });
-  const below = await narrow.evaluate(() => {
+  const sheet = await narrow.evaluate(() => {
     const game = document.getElementById("screen").getBoundingClientRect();
-    const aside = document.getElementById("advisor").getBoundingClientRect();
-    return aside.top >= game.bottom;
+    const aside = document.getElementById("advisor");
+    const r = aside.getBoundingClientRect();
+    return {
+      sheet: aside.classList.contains("sheet"),
+      bottom: Math.abs(r.bottom - innerHeight) < 1,
+      gameWhole: game.left >= 0 && game.right <= innerWidth && game.top >= 0 && game.bottom <= innerHeight,
+    };
   });
-  h.check(below, "in a narrow window the panel stands below the canvas");
+  h.check(sheet.sheet && sheet.bottom, "in a narrow window the panel is a sheet at the bottom: " + JSON.stringify(sheet));
+  h.check(sheet.gameWhole, "and the game stays whole on the screen");
 
   // Hidden with F2, it stays hidden on the next visit until F2 again.
   await narrow.keyboard.press("F2");

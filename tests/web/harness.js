@@ -60,9 +60,21 @@ async function launch() {
 // failed requests are collected in page.problems.
 // Each page starts a new game unless `keep` is set: the session the last
 // page kept in the browser's storage is dropped first.
-async function open(browser, url, { ratio = 1, clock = false, width = 1200, height = 700, keep = false } = {}) {
+async function open(
+  browser,
+  url,
+  { ratio = 1, clock = false, width = 1200, height = 700, keep = false, touch = false } = {}
+) {
   const page = await browser.newPage();
-  if (!keep) await page.evaluateOnNewDocument(() => localStorage.removeItem("furnace-session"));
+  if (!keep) {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        localStorage.removeItem("furnace-session");
+      } catch (e) {
+        // A document with no storage of its own (about:blank) keeps nothing.
+      }
+    });
+  }
   page.problems = [];
   page.on("console", (m) => {
     if (m.type() === "error") page.problems.push("console: " + m.text());
@@ -76,7 +88,7 @@ async function open(browser, url, { ratio = 1, clock = false, width = 1200, heig
   page.on("response", (r) => {
     if (r.status() >= 400) page.problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
   if (clock) {
     await page.evaluateOnNewDocument(() => {
       let t = 0;
@@ -92,10 +104,17 @@ async function open(browser, url, { ratio = 1, clock = false, width = 1200, heig
   return page;
 }
 
-// Where a logical point of the canvas is on the page.
+// Where a logical point of the canvas is on the page, at whatever scale the
+// page shows the game.
 async function pagePoint(page, x, y) {
   const box = await (await page.$("#screen")).boundingBox();
-  return { x: box.x + x, y: box.y + y };
+  return { x: box.x + (x * box.width) / 766, y: box.y + (y * box.height) / 547 };
+}
+
+// A tap at a logical point of the canvas.
+async function tap(page, x, y) {
+  const p = await pagePoint(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
 }
 
 // A real left press and release at a logical point of the canvas.
@@ -123,4 +142,4 @@ function failed() {
   return failures;
 }
 
-module.exports = { ROOT, SITE, serve, launch, open, click, pagePoint, check, failed };
+module.exports = { ROOT, SITE, serve, launch, open, click, tap, pagePoint, check, failed };

@@ -12,6 +12,8 @@ const TESTS = {
   keys: require("./keys.test"),
   advisor: require("./advisor.test"),
   kept: require("./kept.test"),
+  phone: require("./phone.test"),
+  failure: require("./failure.test"),
 };
 
 (async () => {

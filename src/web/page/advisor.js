@@ -1,18 +1,24 @@
-// The advisor's panel beside the game: the module lays it out; the page
-// replays it, hit-tests its buttons and writes its text for screen readers.
+// The advisor's panel: the module lays it out at the height the screen gives
+// it and scrolled as the player scrolled it; the page replays it, hit-tests
+// its buttons and writes its text for screen readers.
 import { replay } from "./draw.js";
+import { ADVISOR_WIDTH, GAME } from "./layout.js";
 import { reply, readOps } from "./wire.js";
 
 export class AdvisorPanel {
-  constructor(game, element, canvas, pictures, minHeight) {
+  constructor(game, element, canvas, pictures) {
     this.game = game;
     this.element = element;
     this.canvas = canvas;
     this.ctx = canvas.getContext("2d");
     this.pictures = pictures;
-    this.minHeight = minHeight;
     this.ops = [];
     this.ms = 0; // how long the module took for the last panel
+    this.scale = 1; // CSS pixels to the panel's logical one
+    this.room = GAME.height; // what the screen shows of it, in logical pixels
+    this.beside = true;
+    this.scroll = 0;
+    this.content = 0;
     this.shownKey = "";
   }
 
@@ -20,49 +26,97 @@ export class AdvisorPanel {
     return this.game._web_advisor_shown() === 1;
   }
 
+  // Where the layout puts it: its scale, the height the screen shows and
+  // whether it stands beside the game (else it is a sheet).
+  place(advisor, beside) {
+    if (!advisor) return;
+    this.scale = advisor.scale;
+    this.room = advisor.height;
+    this.beside = beside;
+  }
+
   // Repaints the panel when what it shows changed (or `force`); hidden, it
   // asks the module for nothing.
-  paint(ratio, force = false) {
+  paint(deviceRatio, force = false) {
     this.element.hidden = !this.shown;
     if (!this.shown) return;
     const asked = performance.now();
-    // Laid out at the height it has, then again at the height it needs:
-    // never shorter than the game's window, taller when the content is long.
-    let height = Math.max(this.minHeight, Math.round(this.canvas.height / ratio) || 0);
+    // Beside the game it is as tall as its content (at least the game's
+    // height) up to what the screen shows; a sheet is always that tall.
+    let height = Math.round(this.room);
     let panel = this.layout(height);
-    const need = Math.max(this.minHeight, Math.ceil(panel.contentHeight));
-    if (need !== height) {
-      height = need;
+    if (this.beside) {
+      const want = Math.round(Math.min(this.room, Math.max(Math.min(GAME.height, this.room), Math.ceil(panel.contentHeight))));
+      if (want !== height) {
+        height = want;
+        panel = this.layout(height);
+      }
+    }
+    this.content = panel.contentHeight;
+    const most = Math.max(0, Math.ceil(this.content) - height);
+    if (this.scroll > most) {
+      this.scroll = most;
       panel = this.layout(height);
     }
     this.ms = performance.now() - asked;
-    const key = ratio + "/" + height + "/" + JSON.stringify(panel.ops);
+    const ratio = deviceRatio * this.scale;
+    const key = `${ratio}/${height}/${this.scroll}/${JSON.stringify(panel.ops)}`;
     if (key === this.shownKey && !force) return;
     this.shownKey = key;
     this.ops = panel.ops;
-    const width = panel.ops[0].box.w; // the panel's face comes first
-    this.canvas.width = Math.round(width * ratio);
+    this.canvas.width = Math.round(ADVISOR_WIDTH * ratio);
     this.canvas.height = Math.round(height * ratio);
-    this.canvas.style.width = width + "px";
-    this.canvas.style.height = height + "px";
+    this.canvas.style.width = ADVISOR_WIDTH * this.scale + "px";
+    this.canvas.style.height = height * this.scale + "px";
     replay(this.ctx, this.ops, ratio, this.pictures);
-    this.canvas.textContent = this.texts().join("\n");
+    this.describe();
+  }
+
+  // The panel's text for screen readers, said politely when it changes, and
+  // its buttons as real ones that the keyboard reaches.
+  describe() {
+    const text = this.texts().join("\n");
+    const live = document.getElementById("advisor-text");
+    if (live.textContent !== text) live.textContent = text;
+    const keys = document.getElementById("advisor-keys");
+    const labels = this.buttons().map((b) => b.label + (this.ops.find((o) => o.kind === "button" && o.text === b.label).chosen ? " ✓" : ""));
+    if (keys.dataset.labels === labels.join("|")) return;
+    keys.dataset.labels = labels.join("|");
+    keys.replaceChildren(
+      ...this.buttons().map((b, i) => {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.textContent = labels[i];
+        button.addEventListener("click", () => this.onAction && this.onAction(b.action));
+        return button;
+      })
+    );
   }
 
   layout(height) {
-    const r = reply(this.game, this.game._web_advisor(height, 0));
+    const r = reply(this.game, this.game._web_advisor(height, this.scroll));
     const contentHeight = r.f64();
     return { contentHeight, ops: readOps(r) };
+  }
+
+  // Moves the content by `dy` logical pixels; true when it moved.
+  scrollBy(dy) {
+    const before = this.scroll;
+    const height = this.canvas.height / (this.canvas.width / ADVISOR_WIDTH);
+    this.scroll = Math.max(0, Math.min(this.scroll + dy, Math.max(0, Math.ceil(this.content) - height)));
+    return this.scroll !== before;
   }
 
   texts() {
     return this.ops.filter((o) => o.kind === "text" || o.kind === "button").map((o) => o.text);
   }
 
+  // The buttons, in the panel's CSS pixels as it stands on the page.
   buttons() {
+    const s = this.scale;
     return this.ops
       .filter((o) => o.kind === "button")
-      .map((o) => ({ label: o.text, action: o.action, x: o.box.x, y: o.box.y, w: o.box.w, h: o.box.h }));
+      .map((o) => ({ label: o.text, action: o.action, x: o.box.x * s, y: o.box.y * s, w: o.box.w * s, h: o.box.h * s }));
   }
 
   // The button under a point of the panel, in its CSS pixels.

@@ -2,7 +2,8 @@
 // of what is drawn or where, only how a canvas draws it.
 import { blendOver } from "./png.js";
 
-export const FACES = ['"Furnace Song"', '"Furnace Kai"'];
+// The game's faces, and the system's Chinese faces should they not come.
+export const FACES = ['"Furnace Song", "Noto Serif CJK SC", serif', '"Furnace Kai", "Noto Serif CJK SC", serif'];
 
 export function fontOf(face, px, bold) {
   return (bold ? "bold " : "") + px + "px " + FACES[face];

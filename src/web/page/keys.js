@@ -20,6 +20,12 @@ export function rememberAdvisor(shown) {
   }
 }
 
+// A device with a mouse or a touchpad has a keyboard as a rule; a phone or
+// a tablet, touch alone, has none to press F2 on.
+export function hasKeyboard() {
+  return matchMedia("(any-pointer: fine)").matches || !(navigator.maxTouchPoints > 0);
+}
+
 export function listenForKeys({ boxOpen, closeBox, toggleAdvisor }) {
   window.addEventListener("keydown", (event) => {
     if (boxOpen() && (event.key === "Enter" || event.key === "Escape")) {

@@ -6,20 +6,24 @@ import { fontOf, measurer, replay } from "./draw.js";
 import { Driver } from "./driver.js";
 import { testHooks } from "./hooks.js";
 import { KeptSession } from "./kept.js";
-import { advisorWanted, listenForKeys, rememberAdvisor } from "./keys.js";
+import { advisorWanted, hasKeyboard, listenForKeys, rememberAdvisor } from "./keys.js";
+import { GAME, fit, viewport } from "./layout.js";
 import { Pictures } from "./pictures.js";
 import { reply, readOps, readTexts } from "./wire.js";
 
-const WIDTH = 766;
-const HEIGHT = 547;
+const WIDTH = GAME.width;
+const HEIGHT = GAME.height;
 // The advisor's actions, as the module numbers them (AdvisorAction).
 const HIDE = 7;
 const TOGGLE = 5;
 
+const stage = document.getElementById("stage");
+const gameEl = document.getElementById("game");
 const canvas = document.getElementById("screen");
 // Pictures with translucent pixels are blended by hand, which reads the canvas back.
 const ctx = canvas.getContext("2d", { willReadFrequently: true });
 const boxEl = document.getElementById("box");
+const toggleButton = document.getElementById("advisor-toggle");
 const endEl = document.getElementById("end");
 const pictures = new Pictures(JSON.parse(document.getElementById("pictures").textContent).files);
 const measure = measurer(document.createElement("canvas").getContext("2d"));
@@ -29,14 +33,29 @@ let driver = null;
 let advisor = null;
 let kept = null;
 let ratio = 1;
+let started = false; // the first frame is painted: later layouts repaint
 let painted = false;
 let paintQueued = false;
 
-function sizeCanvas() {
-  ratio = window.devicePixelRatio || 1;
+// The game scaled to the screen, its canvas's pixels the device's own so
+// that text and pictures stay sharp; the advisor beside it or as a sheet.
+function applyLayout() {
+  const f = fit(viewport(), advisor.shown);
+  const s = f.scale;
+  gameEl.style.width = WIDTH * s + "px";
+  gameEl.style.height = HEIGHT * s + "px";
+  canvas.style.width = WIDTH * s + "px";
+  canvas.style.height = HEIGHT * s + "px";
+  ratio = (window.devicePixelRatio || 1) * s;
   pictures.setRatio(ratio);
   canvas.width = Math.round(WIDTH * ratio);
   canvas.height = Math.round(HEIGHT * ratio);
+  stage.classList.toggle("beside", f.beside);
+  advisor.element.classList.toggle("sheet", !f.beside);
+  advisor.place(f.advisor, f.beside);
+  if (!started) return;
+  paint();
+  advisor.paint(window.devicePixelRatio || 1, true);
 }
 
 function paint() {
@@ -57,19 +76,33 @@ function queuePaint() {
   requestAnimationFrame(() => {
     paintQueued = false;
     paint();
-    advisor.paint(ratio);
+    advisor.paint(window.devicePixelRatio || 1);
     kept.save();
   });
 }
 
-// The second press of a double-click does nothing: a double-click is one click.
+// The second press of a mouse's double-click does nothing: a double-click is
+// one click. Taps are not mouse clicks: every tap is one press.
 const secondPress = (event) => event.detail > 1 && event.detail % 2 === 0;
 
-function press(event) {
-  if (event.button !== 0 || !boxEl.hidden || secondPress(event)) return;
+function mousePress(event) {
+  if (event.button !== 0 || secondPress(event)) return;
   event.preventDefault();
+  pressAt(event.clientX, event.clientY);
+}
+
+// A tap presses at once; taking the touch keeps the browser from zooming,
+// selecting or sending the same press again as a mouse's.
+function tap(event) {
+  if (event.touches.length !== 1) return;
+  event.preventDefault();
+  pressAt(event.touches[0].clientX, event.touches[0].clientY);
+}
+
+function pressAt(clientX, clientY) {
+  if (!boxEl.hidden) return;
   const r = canvas.getBoundingClientRect();
-  driver.press(((event.clientX - r.left) * WIDTH) / r.width, ((event.clientY - r.top) * HEIGHT) / r.height);
+  driver.press(((clientX - r.left) * WIDTH) / r.width, ((clientY - r.top) * HEIGHT) / r.height);
   const box = reply(game, game._web_box());
   if (box.size === 0) return;
   // The window behind the box already shows what the press did.
@@ -77,18 +110,76 @@ function press(event) {
   showBox(readTexts(box));
 }
 
-function pressAdvisor(event) {
-  if (event.button !== 0 || !boxEl.hidden || secondPress(event)) return;
-  event.preventDefault();
+function pressAdvisorAt(clientX, clientY) {
+  if (!boxEl.hidden) return;
   const r = advisor.canvas.getBoundingClientRect();
-  const hit = advisor.buttonAt(event.clientX - r.left, event.clientY - r.top);
+  const hit = advisor.buttonAt(clientX - r.left, clientY - r.top);
   if (hit) driver.act(hit.action);
+}
+
+// The advisor's panel: the mouse presses its buttons and the wheel scrolls
+// it; a finger taps a button or drags the panel's content.
+function listenToAdvisor() {
+  const panel = advisor.canvas;
+  panel.addEventListener("mousedown", (event) => {
+    if (event.button !== 0 || secondPress(event)) return;
+    event.preventDefault();
+    pressAdvisorAt(event.clientX, event.clientY);
+  });
+  panel.addEventListener(
+    "wheel",
+    (event) => {
+      if (advisor.scrollBy(event.deltaY / advisor.scale)) {
+        event.preventDefault();
+        advisor.paint(window.devicePixelRatio || 1);
+      }
+    },
+    { passive: false }
+  );
+  let touch = null;
+  panel.addEventListener(
+    "touchstart",
+    (event) => {
+      if (event.touches.length !== 1) return;
+      event.preventDefault();
+      const t = event.touches[0];
+      touch = { x: t.clientX, y: t.clientY, lastY: t.clientY, moved: false };
+    },
+    { passive: false }
+  );
+  panel.addEventListener(
+    "touchmove",
+    (event) => {
+      if (!touch || event.touches.length !== 1) return;
+      event.preventDefault();
+      const y = event.touches[0].clientY;
+      if (Math.abs(y - touch.y) > 8) touch.moved = true;
+      if (touch.moved && advisor.scrollBy((touch.lastY - y) / advisor.scale)) advisor.paint(window.devicePixelRatio || 1);
+      touch.lastY = y;
+    },
+    { passive: false }
+  );
+  panel.addEventListener("touchend", (event) => {
+    if (touch && !touch.moved) {
+      event.preventDefault();
+      pressAdvisorAt(touch.x, touch.y);
+    }
+    touch = null;
+  });
+  panel.addEventListener("contextmenu", (e) => e.preventDefault());
 }
 
 function showBox([title, text]) {
   document.getElementById("box-title").textContent = title;
   document.getElementById("box-text").textContent = text;
   boxEl.hidden = false;
+  document.getElementById("box-ok").focus();
+}
+
+// While the box is up the focus stays on its one button.
+function trapFocus(event) {
+  if (boxEl.hidden || event.key !== "Tab") return;
+  event.preventDefault();
   document.getElementById("box-ok").focus();
 }
 
@@ -110,17 +201,17 @@ function restart() {
 function toggleAdvisor() {
   driver.act(TOGGLE);
   rememberAdvisor(advisor.shown);
-  advisor.paint(ratio, true);
+  toggleButton.setAttribute("aria-pressed", String(advisor.shown));
+  applyLayout();
 }
 
 // A move to a screen of another density repaints with its pictures.
 function watchRatio() {
-  matchMedia(`(resolution: ${ratio}dppx)`).addEventListener(
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
     "change",
     () => {
-      sizeCanvas();
+      applyLayout();
       pictures.loadAll();
-      queuePaint();
       watchRatio();
     },
     { once: true }
@@ -128,11 +219,22 @@ function watchRatio() {
 }
 
 async function main() {
-  ratio = window.devicePixelRatio || 1;
-  pictures.setRatio(ratio);
-  // Every frame needs the background; it need not wait for the module.
+  // Every frame needs the background; it need not wait for the module. The
+  // pictures are those of the screen's ratio at the scale the game will have.
+  pictures.setRatio((window.devicePixelRatio || 1) * fit(viewport(), advisorWanted()).scale);
   pictures.get("background.png");
-  const faces = Promise.all([document.fonts.load(fontOf(0, 12, true), "中"), document.fonts.load(fontOf(1, 21, true), "中")]);
+  // A face that does not come is no reason to stop: the system's Chinese face stands in.
+  const faces = Promise.all(
+    [fontOf(0, 12, true), fontOf(1, 21, true)].map((font) =>
+      document.fonts.load(font, "中").then(
+        (found) =>
+          found.some((face) => face.status === "loaded") ||
+          console.warn(`the face of ${font} did not load; the system's stands in`),
+        (e) => console.warn(`the face of ${font} did not load (${e}); the system's stands in`)
+      )
+    )
+  );
+  if (typeof createFurnace !== "function") throw new Error("furnace.js did not load");
   game = await createFurnace({
     furnaceTextWidth: measure.width,
     furnaceFontMetrics: measure.metrics,
@@ -141,7 +243,9 @@ async function main() {
   document.title = reply(game, game._web_title()).text();
   driver = new Driver(game, queuePaint);
   const aside = document.getElementById("advisor");
-  advisor = new AdvisorPanel(game, aside, document.getElementById("advisor-screen"), pictures, HEIGHT);
+  advisor = new AdvisorPanel(game, aside, document.getElementById("advisor-screen"), pictures);
+  advisor.onAction = (action) => driver.act(action);
+  game._web_set_keyboard(hasKeyboard() ? 1 : 0);
   window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor }));
   kept = new KeptSession(game);
   const back = kept.restore(driver.now());
@@ -152,27 +256,37 @@ async function main() {
     notice.hidden = false;
   }
   if (!(back && back.restored) && !advisorWanted()) driver.act(HIDE);
+  toggleButton.setAttribute("aria-pressed", String(advisor.shown));
   // A reload, a swipe back or a closed tab: the session as it stands.
   window.addEventListener("pagehide", () => kept.save());
   document.addEventListener("visibilitychange", () => kept.save());
-  sizeCanvas();
+  applyLayout();
   await faces;
   measure.forget();
-  const first = readOps(reply(game, game._web_paint()));
-  await pictures.whenLoaded(first.filter((op) => op.kind === "picture").map((op) => op.asset));
+  const first = readOps(reply(game, game._web_paint()))
+    .filter((op) => op.kind === "picture")
+    .map((op) => op.asset);
+  await pictures.whenLoaded(first);
+  const lost = first.filter((name) => !pictures.loaded(name));
+  if (lost.length) throw new Error("pictures did not load: " + lost.join(", "));
   performance.mark("furnace-assets");
   paint();
+  started = true;
   kept.save();
   driver.schedule(game._web_next_due());
-  canvas.addEventListener("mousedown", press);
+  canvas.addEventListener("mousedown", mousePress);
+  canvas.addEventListener("touchstart", tap, { passive: false });
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
-  advisor.canvas.addEventListener("mousedown", pressAdvisor);
-  advisor.canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  listenToAdvisor();
+  toggleButton.addEventListener("click", toggleAdvisor);
+  window.addEventListener("resize", applyLayout);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", applyLayout);
   document.getElementById("box-ok").addEventListener("click", closeBox);
   document.getElementById("restart").addEventListener("click", restart);
   listenForKeys({ boxOpen: () => !boxEl.hidden, closeBox, toggleAdvisor });
+  window.addEventListener("keydown", trapFocus);
   watchRatio();
-  advisor.paint(ratio);
+  advisor.paint(window.devicePixelRatio || 1);
   // The rest once the first frame is on the screen.
   requestAnimationFrame(() => {
     window.furnace.firstFrameShown = performance.now();
@@ -182,8 +296,16 @@ async function main() {
   window.furnace.ready = true;
 }
 
-window.furnace = { ready: false, firstFrame: 0 };
-main().catch((e) => {
+// The game could not start: said in the game's look, with another try.
+function failed(e) {
   console.error(e);
   document.documentElement.dataset.failed = String(e);
-});
+  const box = document.getElementById("failed");
+  box.hidden = false;
+  const retry = document.getElementById("retry");
+  retry.addEventListener("click", () => location.reload());
+  retry.focus();
+}
+
+window.furnace = { ready: false, firstFrame: 0 };
+main().catch(failed);

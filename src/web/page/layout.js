@@ -1,0 +1,31 @@
+// Where the game and the advisor stand on the screen the page has. The game
+// is scaled as a whole to the largest size the visible viewport holds, never
+// above 100 %, so that it is never cut and never needs a sideways scroll.
+// The advisor stands beside it when the two fit side by side at nearly the
+// game's own scale (a wide window, a phone held sideways), and otherwise
+// opens as a sheet over the lower part of the screen, closed by its button.
+
+export const GAME = { width: 766, height: 547 };
+export const ADVISOR_WIDTH = 330;
+const PAD = 12;
+const GAP = 12;
+const TOGGLE = 40; // the advisor's button above the game
+
+export function viewport() {
+  const v = window.visualViewport;
+  return v ? { width: v.width, height: v.height } : { width: innerWidth, height: innerHeight };
+}
+
+// { scale, beside, advisor: { scale, height } }: the advisor's height is in
+// its own logical pixels, what the screen shows of it.
+export function fit({ width, height }, advisorShown) {
+  const room = { width: width - 2 * PAD, height: height - 2 * PAD - TOGGLE };
+  const alone = Math.min(1, room.width / GAME.width, room.height / GAME.height);
+  const pair = Math.min(1, (room.width - GAP) / (GAME.width + ADVISOR_WIDTH), room.height / GAME.height);
+  if (!advisorShown) return { scale: alone, beside: false, advisor: null };
+  if (pair >= 0.8 * alone) {
+    return { scale: pair, beside: true, advisor: { scale: pair, height: room.height / pair } };
+  }
+  const k = Math.min(1, (width - 2 * PAD) / ADVISOR_WIDTH);
+  return { scale: alone, beside: false, advisor: { scale: k, height: (0.6 * height) / k } };
+}

@@ -1,0 +1,104 @@
+// The page on a phone held upright and sideways (touch, pixel ratio 3) and
+// on a laptop with a mouse: the whole game on the screen with no sideways
+// scroll, the shared scenario played by taps, and the advisor opened,
+// scrolled and closed by its button.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const h = require("./harness");
+
+const scenario = JSON.parse(fs.readFileSync(path.join(__dirname, "scenario.json"), "utf8"));
+const states = JSON.parse(fs.readFileSync(path.join(__dirname, "scenario-states.json"), "utf8"));
+
+const SCREENS = [
+  { name: "a phone held upright", width: 390, height: 844, ratio: 3, touch: true },
+  { name: "a phone held sideways", width: 844, height: 390, ratio: 3, touch: true },
+  { name: "a laptop", width: 1280, height: 800, ratio: 1, touch: false },
+];
+
+const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+
+async function fits(page, where) {
+  const m = await page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return {
+      scroll: document.documentElement.scrollWidth - window.innerWidth,
+      left: r.left,
+      top: r.top,
+      right: r.right,
+      bottom: r.bottom,
+      width: window.innerWidth,
+      height: window.innerHeight,
+      ratio: r.width / r.height,
+    };
+  });
+  h.check(m.scroll <= 0, `${where}: no sideways scroll (${m.scroll} px too wide)`);
+  h.check(m.left >= 0 && m.top >= 0 && m.right <= m.width && m.bottom <= m.height, `${where}: the whole game is on the screen: ${JSON.stringify(m)}`);
+  h.check(Math.abs(m.ratio - 766 / 547) < 0.01, `${where}: the game keeps its shape`);
+}
+
+async function press(page, screen, x, y) {
+  if (screen.touch) await h.tap(page, x, y);
+  else await h.click(page, x, y);
+}
+
+async function pressElement(page, screen, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  if (screen.touch) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  else await page.click(selector);
+}
+
+module.exports = async function phone({ browser, url }) {
+  for (const screen of SCREENS) {
+    const page = await h.open(browser, url, { clock: true, ...screen });
+    await fits(page, screen.name);
+
+    // The advisor by its button: opened, scrolled, closed.
+    const shown = () => page.evaluate(() => furnace.advisor().shown);
+    if (await shown()) await pressElement(page, screen, "#advisor-toggle");
+    h.check(!(await shown()), `${screen.name}: the button closes the advisor`);
+    await fits(page, screen.name + " without the advisor");
+    let clock = 0;
+    const steps = scenario.steps;
+    for (const [i, step] of steps.entries()) {
+      const where = `${screen.name}, step ${i + 1} (${step.what})`;
+      if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
+      if (step.closeBox) await pressElement(page, screen, "#box-ok");
+      if (step.restart) await pressElement(page, screen, "#restart");
+      const at = step.click || step.doubleClick;
+      if (at) await press(page, screen, at[0], at[1]);
+      if (step.wait) {
+        clock += step.wait;
+        await page.setClock(clock);
+        await page.evaluate(() => furnace.catchUp());
+      }
+      const lines = await page.evaluate(() => furnace.stateLines());
+      h.check(JSON.stringify(lines) === JSON.stringify(states[i + 1]), `${where}: the state recorded`);
+      if (JSON.stringify(lines) !== JSON.stringify(states[i + 1])) break;
+    }
+    await pressElement(page, screen, "#advisor-toggle");
+    await frame(page);
+    h.check(await shown(), `${screen.name}: the button opens the advisor`);
+    await fits(page, screen.name + " with the advisor");
+    const panel = await (await page.$("#advisor-screen")).boundingBox();
+    const before = await page.evaluate(() => furnace.advisor().scroll);
+    if (screen.touch) {
+      const x = panel.x + panel.width / 2;
+      const y = panel.y + panel.height * 0.8;
+      await page.touchscreen.touchStart(x, y);
+      for (let d = 20; d <= 200; d += 20) await page.touchscreen.touchMove(x, y - d);
+      await page.touchscreen.touchEnd();
+    } else {
+      await page.mouse.move(panel.x + panel.width / 2, panel.y + panel.height / 2);
+      await page.mouse.wheel({ deltaY: 200 });
+    }
+    await frame(page);
+    const after = await page.evaluate(() => furnace.advisor());
+    if (after.content > after.height) h.check(after.scroll > before, `${screen.name}: the advisor scrolls: ${before} to ${after.scroll}`);
+    await pressElement(page, screen, "#advisor-toggle");
+    h.check(!(await shown()), `${screen.name}: and the button closes it again`);
+    h.check(page.problems.length === 0, `${screen.name}: no errors in the page: ` + page.problems.join("; "));
+    await page.close();
+  }
+};
