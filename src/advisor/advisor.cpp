@@ -12,6 +12,13 @@ const odds::BoostPlan& Advisor::planOf(Family f) {
     return *plan;
 }
 
+void Advisor::prepare(int streak) {
+    processing_.get({0, streak, 0}, [&] { return processingFigures(0, streak, 0); });
+    for (const Family f : {Family::SevenHole, Family::Helmet, Family::ShoeShield}) {
+        punching_.get({f, 0, 0}, [&] { return punchingFigures(f, 0, 0, planOf(f)); });
+    }
+}
+
 const AdvisorContent& Advisor::update(const AdvisorInput& in) {
     if (last_ && *last_ == in) return content_;
     Figures figures;

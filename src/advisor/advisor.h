@@ -20,6 +20,10 @@ namespace furnace::advisor {
 class Advisor {
 public:
     const AdvisorContent& update(const AdvisorInput& in);
+    // Works out ahead what any fresh piece needs at this streak correction
+    // (the figures from +0, each family's cheapest plan and its first hole),
+    // so that choosing the first piece costs a look-up.
+    void prepare(int streak);
 
 private:
     // The values of the last `Size` keys asked for.

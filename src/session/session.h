@@ -69,6 +69,8 @@ public:
     const advisor::AdvisorContent& advisorContent();
     AdvisorPanel advisorPanel(TextMeasure& measure, double height, double scroll);
     bool advisorShown() const { return advisorShown_; }
+    // The advisor's figures for a fresh piece, ahead of the first choice.
+    void prepareAdvisor() { advisor_->prepare(form_->s.jgxz); }
     // Whether the device has a keyboard, for the advisor's hints.
     void setKeyboard(bool keyboard) { keyboard_ = keyboard; }
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "session/session.h"
 #include "web/encode.h"
@@ -35,10 +35,21 @@ namespace {
 
 class PageMeasure final : public TextMeasure {
 public:
+    // Kept here too: a call into the page for every glyph of every layout
+    // costs more than the layout itself.
     double width(const FontSpec& font, std::string_view text) override {
         const auto [face, px, bold] = key(font);
-        return furnace_text_width(face, px, bold, text.data(), static_cast<int>(text.size()));
+        std::string k = std::to_string(face * 1000 + px * 2 + bold);
+        k += '/';
+        k += text;
+        const auto it = widths_.find(k);
+        if (it != widths_.end()) return it->second;
+        const double w = furnace_text_width(face, px, bold, text.data(), static_cast<int>(text.size()));
+        widths_.emplace(std::move(k), w);
+        return w;
     }
+    // Widths measured before the faces came are wrong once they have.
+    void forget() { widths_.clear(); }
     double ascent(const FontSpec& font) override {
         const auto [face, px, bold] = key(font);
         return furnace_font_ascent(face, px, bold);
@@ -52,6 +63,7 @@ private:
     static std::tuple<int, int, int> key(const FontSpec& font) {
         return {font.face == Face::Kai ? 1 : 0, pixelSize(font), font.bold ? 1 : 0};
     }
+    std::unordered_map<std::string, double> widths_;
 };
 
 struct Page {
@@ -86,6 +98,9 @@ const char* reply(const Encoder& e) {
 using namespace furnace;
 
 extern "C" {
+
+// The faces have come: text is measured again.
+EMSCRIPTEN_KEEPALIVE void web_faces_loaded() { page().measure.forget(); }
 
 EMSCRIPTEN_KEEPALIVE int web_reply_size() { return static_cast<int>(page().reply.size()); }
 
@@ -151,17 +166,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_advisor(double height, double scroll) {
     return reply(e);
 }
 
-// Runs the advisor's code once on a state no game is in, so that the browser
-// has compiled it to fast code before the player's first piece needs it.
-// Touches no game and draws no roll.
-EMSCRIPTEN_KEEPALIVE void web_warm_up() {
-    advisor::AdvisorInput in;
-    in.profession = 1;
-    in.piece = 1;
-    in.luck = {true, 0, 0, 1, 1, 40, 1, 40};  // one attempt to +1
-    advisor::Advisor throwaway;
-    throwaway.update(in);
-}
+// The advisor's figures for a fresh piece, worked out once the first frame
+// is up, so that the player's first choice costs a look-up. Draws no roll.
+EMSCRIPTEN_KEEPALIVE void web_warm_up() { session().prepareAdvisor(); }
 
 // The session as bytes to keep (nothing once the game is over).
 EMSCRIPTEN_KEEPALIVE const char* web_save() {

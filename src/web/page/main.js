@@ -263,6 +263,7 @@ async function main() {
   applyLayout();
   await faces;
   measure.forget();
+  game._web_faces_loaded();
   const first = readOps(reply(game, game._web_paint()))
     .filter((op) => op.kind === "picture")
     .map((op) => op.asset);
