@@ -10,8 +10,8 @@ seconds=${1:-600}
 target=${2:-events}
 shift $(($# < 2 ? $# : 2))
 case $target in
-    events) seeds=tests/fuzz/corpus ;;
-    restore) seeds=tests/fuzz/restore-corpus ;;
+    events) seeds=tests/fuzz/corpus longest=2048 ;;
+    restore) seeds=tests/fuzz/restore-corpus longest=16384 ;;
     *) echo "usage: tools/fuzz.sh [seconds] [events|restore]" >&2; exit 2 ;;
 esac
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_FUZZ=ON \
@@ -19,5 +19,5 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build/fuzz --target "${target}_fuzzer"
 mkdir -p "build/fuzz/corpus-$target"
 # New inputs go to the build folder; the seeds in the repo stay as they are.
-exec "build/fuzz/tests/${target}_fuzzer" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$@" \
+exec "build/fuzz/tests/${target}_fuzzer" -max_total_time="$seconds" -max_len="$longest" -print_final_stats=1 "$@" \
     "build/fuzz/corpus-$target" "$seeds"
