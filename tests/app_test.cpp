@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -390,6 +392,47 @@ TEST(AppBox, TheGameOverBoxIsTheGamesOwnAndEveryWayOutEndsTheGame) {
         EXPECT_TRUE(window.session().ended()) << way.what;
         EXPECT_FALSE(window.isVisible()) << way.what << ": the program ends with the box";
     }
+}
+
+// The odds report: one file for the session, written anew on each click and
+// removed at the end; when no browser takes it, a box in the game's look says
+// where it is and copies the path.
+TEST(AppReport, OneFileASessionAndABoxWhenNoBrowserOpensIt) {
+    QString path;
+    {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        window.setOpener(QStringLiteral("true"));
+        window.openReport();
+        path = window.reportFile();
+        ASSERT_FALSE(path.isEmpty());
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_GT(size, 10'000) << "the whole report";
+        window.openReport();
+        EXPECT_EQ(window.reportFile(), path) << "the same file again";
+        EXPECT_EQ(QFileInfo(path).size(), size) << "rewritten, not appended to";
+
+        window.setOpener(QStringLiteral("false"));
+        QString said;
+        bool copied = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            said = box->text();
+            ASSERT_TRUE(box->otherButton().isValid()) << "a button that copies the path";
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->otherButton().center());
+            copied = QGuiApplication::clipboard()->text() == path;
+            box->accept();
+        });
+        poll.start(20);
+        window.openReport();
+        for (int i = 0; i < 200 && said.isEmpty(); ++i) QTest::qWait(20);
+        EXPECT_TRUE(said.contains(path)) << said.toStdString();
+        EXPECT_TRUE(copied);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path)) << "removed with the program";
 }
 
 TEST_F(AppTest, TheGameOverBoxWritesInTheSongFace) {

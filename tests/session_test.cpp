@@ -129,6 +129,8 @@ TEST(SessionBox, TheGameOverBoxStopsTheGameUntilDismissedAndThenTheGameEnds) {
     EXPECT_FALSE(g.s.ended()) << "the game ends when the box goes";
     const std::int64_t clock = g.s.form().w.now();
 
+    EXPECT_EQ(g.s.advisorContent().rows.at(0).text, "游戏结束")
+        << "the advisor shows the end, not the lost piece";
     EXPECT_FALSE(g.press("dkl").accepted);
     EXPECT_FALSE(g.act(AdvisorAction::SpeedInstant).accepted);
     EXPECT_FALSE(g.act(AdvisorAction::Toggle).accepted);
@@ -146,6 +148,15 @@ TEST(SessionBox, TheGameOverBoxStopsTheGameUntilDismissedAndThenTheGameEnds) {
     EXPECT_FALSE(g.s.ended());
     EXPECT_TRUE(g.s.form().w.isShown("kaishi"));
     EXPECT_TRUE(g.press("kaishi").accepted);
+}
+
+TEST(SessionAdvisor, ItsHintNamesWhatTheDeviceHas) {
+    ScriptedSource none;
+    Session s(none, 0);
+    const auto hint = [&s] { return s.advisorContent().rows.back().text; };
+    EXPECT_EQ(hint(), "按 F2 隐藏或显示本窗口。");
+    s.setKeyboard(false);
+    EXPECT_EQ(hint(), "点“赔率顾问”按钮隐藏或显示本窗口。") << "no F2 on a phone";
 }
 
 // A played session's bytes give back the same session, at a new clock.

@@ -175,7 +175,10 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         c.rows = std::move(w.rows);
         return c;
     }
-    if (in.piece == 0) {
+    if (in.over) {
+        w.heading("游戏结束");
+        w.text("这个职业的装备全爆完了。重新开始后可以再选一个职业。");
+    } else if (in.piece == 0) {
         w.heading("赔率顾问");
         w.text("请在装备列表中选一件装备。");
     } else {

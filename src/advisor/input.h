@@ -30,6 +30,7 @@ struct AdvisorInput {
     int autoIntervalMs = 1500;      // the auto timer's interval; 0 when a run goes to its end at once
 
     bool keyboard = true;    // the device has one: hints name F2, else the advisor's button
+    bool over = false;       // the profession has lost its last piece: the game has ended
     ProcessingHistory luck;  // of the current piece
     std::int64_t total = 0;  // the consumption summary's estimated total
 

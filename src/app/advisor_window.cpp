@@ -1,6 +1,7 @@
 #include "app/advisor_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,10 @@ AdvisorWindow::AdvisorWindow(Session& session, QWidget* parent)
       session_(session) {
     setWindowTitle(QStringLiteral("赔率顾问"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The player plays in the game's window: showing the advisor never takes
+    // the keyboard from it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(static_cast<int>(kAdvisorWidth), kClientHeight);
     refresh();
 }
@@ -57,6 +62,8 @@ void AdvisorWindow::mousePressEvent(QMouseEvent* event) {
 
 // The second press of a double-click is not a second click.
 void AdvisorWindow::mouseDoubleClickEvent(QMouseEvent* /*event*/) {}
+
+void AdvisorWindow::contextMenuEvent(QContextMenuEvent* event) { emit menuAsked(event->globalPos()); }
 
 void AdvisorWindow::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -26,12 +26,15 @@ public:
 signals:
     // A button of the panel, or the window's own close button.
     void acted(AdvisorAction action);
+    // The right button: the game's menu, at a point of the screen.
+    void menuAsked(QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     Session& session_;

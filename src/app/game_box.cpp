@@ -64,17 +64,37 @@ void button(QPainter& p, QRect r, bool pressed, const QString& text) {
 
 }  // namespace
 
-GameBox::GameBox(const QString& title, const QString& text, QWidget* parent)
+GameBox::GameBox(const QString& title, const QString& text, QWidget* parent, Qt::Alignment align)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      text_(text) {
+      text_(text),
+      align_(align) {
     setWindowTitle(title);
     setModal(true);
     const QFontMetrics metrics(textFont(1));
-    const QRect ink = metrics.boundingRect(QRect(0, 0, 400, 400), Qt::AlignLeft | Qt::TextWordWrap, text);
+    const QRect ink = metrics.boundingRect(QRect(0, 0, 440, 1000), Qt::AlignLeft | Qt::TextWordWrap, text);
     const int width = std::max(kMinWidth, ink.width() + 2 * kMargin);
     textArea_ = QRect(kMargin, kMargin, width - 2 * kMargin, ink.height());
-    ok_ = QRect((width - kButtonWidth) / 2, textArea_.bottom() + 1 + kMargin, kButtonWidth, kButtonHeight);
+    placeButtons();
+}
+
+void GameBox::addButton(const QString& label, std::function<void()> act) {
+    otherLabel_ = label;
+    otherAct_ = std::move(act);
+    placeButtons();
+}
+
+void GameBox::placeButtons() {
+    const int top = textArea_.bottom() + 1 + kMargin;
+    const int width = textArea_.width() + 2 * kMargin;
+    if (otherLabel_.isEmpty()) {
+        ok_ = QRect((width - kButtonWidth) / 2, top, kButtonWidth, kButtonHeight);
+    } else {
+        const int wide = QFontMetrics(buttonFont(1)).horizontalAdvance(otherLabel_) + 24;
+        const int both = kButtonWidth + 12 + wide;
+        ok_ = QRect((width - both) / 2, top, kButtonWidth, kButtonHeight);
+        other_ = QRect(ok_.right() + 1 + 12, top, wide, kButtonHeight);
+    }
     setFixedSize(width, ok_.bottom() + 1 + kMargin - 6);
 }
 
@@ -88,22 +108,34 @@ void GameBox::paintEvent(QPaintEvent* /*event*/) {
     rim(p, rect());
     p.setFont(textFont(ratio));
     p.setPen(kText);
-    p.drawText(textArea_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text_);
+    p.drawText(textArea_, static_cast<int>((align_ | Qt::AlignTop).toInt()) | Qt::TextWordWrap, text_);
     p.setFont(buttonFont(ratio));
-    button(p, ok_, pressed_, QStringLiteral("确定"));
+    button(p, ok_, pressed_ == ok_, QStringLiteral("确定"));
+    if (!otherLabel_.isEmpty()) button(p, other_, pressed_ == other_, otherLabel_);
 }
 
 void GameBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !ok_.contains(event->position().toPoint())) return;
-    pressed_ = true;
-    update();
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    for (const QRect& b : {ok_, other_}) {
+        if (b.isValid() && b.contains(at)) {
+            pressed_ = b;
+            update();
+        }
+    }
 }
 
 void GameBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressed_) return;
-    pressed_ = false;
+    if (event->button() != Qt::LeftButton || pressed_.isNull()) return;
+    const QRect released = pressed_;
+    pressed_ = QRect();
     update();
-    if (ok_.contains(event->position().toPoint())) accept();
+    if (!released.contains(event->position().toPoint())) return;
+    if (released == ok_) {
+        accept();
+    } else if (otherAct_) {
+        otherAct_();
+    }
 }
 
 void GameBox::keyPressEvent(QKeyEvent* event) {

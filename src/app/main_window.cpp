@@ -1,22 +1,22 @@
 #include "app/main_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <sstream>
 
+#include "app/fonts.h"
 #include "app/game_box.h"
 #include "app/qtext.h"
 #include "model/version.h"
@@ -44,6 +44,8 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     advisor_->setWindowIcon(windowIcon());
     connect(canvas_, &Canvas::changed, this, &MainWindow::followAdvisor);
     connect(advisor_, &AdvisorWindow::acted, canvas_, &Canvas::act);
+    // The same menu in either window.
+    connect(advisor_, &AdvisorWindow::menuAsked, this, [this](QPoint at) { menu_->popup(at); });
     // The game-over box was dismissed: the program ends, as the game does.
     connect(canvas_, &Canvas::ended, this, &QWidget::close);
 
@@ -54,6 +56,14 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     f1->setContext(Qt::ApplicationShortcut);
 
     menu_ = new QMenu(this);
+    // The menu in the colours of the game's painted panels.
+    menu_->setStyleSheet(
+        QStringLiteral("QMenu { background: rgb(30, 24, 22); color: rgb(232, 212, 166); border: 2px solid "
+                       "rgb(214, 172, 96);"
+                       " padding: 3px; font-family: '%1'; font-size: 12px; }"
+                       "QMenu::item { padding: 4px 22px 4px 14px; }"
+                       "QMenu::item:selected { background: rgb(128, 52, 30); color: rgb(255, 226, 150); }")
+            .arg(fontFor({Face::Song, 9, false}).family()));
     menu_->addAction(QStringLiteral("赔率顾问\tF2"), this, [this] { toggleAdvisor(); });
     menu_->addAction(QStringLiteral("赔率报告"), this, [this] { openReport(); });
     menu_->addAction(QStringLiteral("帮助\tF1"), this, [this] { showHelp(); });
@@ -104,19 +114,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showHelp() {
     const QString text =
         QStringLiteral(
-            "<b>怎么玩</b><br>"
-            "单击欢迎文字，再选一个职业；单击加工炉列表中的装备。<br>"
-            "加工：每次加工提升一级，失败可能掉级；自动加工一直加工到 +10 或 +15。<br>"
-            "打孔：右边的打孔炉为装备打孔，+ / − 放置三级幻想之星提高成功率；失败可能爆掉装备。<br>"
-            "材料查询 / 打孔查询：看一看到现在一共花了多少。× 重新开始。<br><br>"
-            "<b>赔率顾问</b><br>"
-            "在游戏旁边给出当前装备的准确赔率：成功率、到 +10 和 +15 "
-            "的花费、打孔的最省方案和你的运气。<br><br>"
-            "<b>按键</b><br>F1 帮助　F2 显示或隐藏赔率顾问　右键 菜单<br><br>"
+            "怎么玩\n"
+            "单击欢迎文字，再选一个职业；单击加工炉列表中的装备。\n"
+            "加工：每次加工提升一级，失败可能掉级；自动加工一直加工到 +10 或 +15。\n"
+            "打孔：右边的打孔炉为装备打孔，+ / − 放置三级幻想之星提高成功率；失败可能爆掉装备。\n"
+            "材料查询 / 打孔查询：看一看到现在一共花了多少。× 重新开始。\n\n"
+            "赔率顾问\n"
+            "在游戏旁边给出当前装备的准确赔率：成功率、到 +10 和 +15 的花费、打孔的最省方案和你的运气。\n\n"
+            "按键\n"
+            "F1 帮助　F2 显示或隐藏赔率顾问　右键 菜单\n\n"
             "版本 %1")
             .arg(qs(kVersion));
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("帮助"), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::RichText);
+    GameBox box(QStringLiteral("帮助"), text, this, Qt::AlignLeft);
     box.exec();
 }
 
@@ -125,19 +134,51 @@ void MainWindow::openReport() {
     try {
         odds::writeReport(page, odds::Language::Chinese);
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, QStringLiteral("赔率报告"),
-                             QStringLiteral("赔率报告写不出来：%1").arg(QString::fromUtf8(e.what())));
+        GameBox box(QStringLiteral("赔率报告"),
+                    QStringLiteral("赔率报告写不出来：%1").arg(QString::fromUtf8(e.what())), this);
+        box.exec();
         return;
     }
-    // A file of our own in the temporary folder, not a fixed name another
-    // user could have put there first.
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("furnace-odds-XXXXXX.html")));
-    file.setAutoRemove(false);
-    if (!file.open()) return;
+    // One file for the whole session, of our own in the temporary folder (not
+    // a fixed name another user could have put there first), written anew on
+    // every click and removed when the program ends.
+    if (!report_) {
+        report_ = std::make_unique<QTemporaryFile>(
+            QDir::temp().filePath(QStringLiteral("furnace-odds-XXXXXX.html")));
+        if (!report_->open()) {
+            report_.reset();
+            return;
+        }
+    }
     const std::string html = page.str();
-    file.write(html.data(), static_cast<qint64>(html.size()));
-    file.close();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
+    report_->resize(0);
+    report_->seek(0);
+    report_->write(html.data(), static_cast<qint64>(html.size()));
+    report_->flush();
+    const QString path = report_->fileName();
+    // The opener's own exit status tells whether a browser took the page:
+    // starting it says nothing of that.
+    auto* opener = new QProcess(this);
+    const auto failed = [this, opener, path] {
+        opener->deleteLater();
+        GameBox box(QStringLiteral("赔率报告"),
+                    QStringLiteral("没有浏览器打开赔率报告。报告已写在这个文件里，可以用浏览器打开它：\n%1")
+                        .arg(path),
+                    this, Qt::AlignLeft);
+        box.addButton(QStringLiteral("复制路径"), [path] { QGuiApplication::clipboard()->setText(path); });
+        box.exec();
+    };
+    connect(opener, &QProcess::errorOccurred, this, [failed](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) failed();
+    });
+    connect(opener, &QProcess::finished, this, [opener, failed](int code, QProcess::ExitStatus status) {
+        if (code != 0 || status != QProcess::NormalExit) {
+            failed();
+        } else {
+            opener->deleteLater();
+        }
+    });
+    opener->start(opener_, {path});
 }
 
 void MainWindow::centre() {

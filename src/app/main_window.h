@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTemporaryFile>
 #include <QWidget>
 #include <memory>
 
@@ -36,8 +37,12 @@ public:
     void toggleAdvisor();
     // F1: a short help in Chinese.
     void showHelp();
-    // Writes the odds report to a temporary file and opens it in the browser.
+    // Writes the odds report to the session's one report file and opens it in
+    // the browser; says so, with the file's path, when no browser opens it.
     void openReport();
+    // The program that opens the report; xdg-open unless a test sets another.
+    void setOpener(const QString& program) { opener_ = program; }
+    QString reportFile() const { return report_ ? report_->fileName() : QString(); }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -54,6 +59,8 @@ private:
     bool framed_ = false;
     AdvisorWindow* advisor_;
     class QMenu* menu_;
+    std::unique_ptr<class QTemporaryFile> report_;
+    QString opener_ = QStringLiteral("xdg-open");
 };
 
 }  // namespace furnace
