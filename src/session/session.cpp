@@ -123,7 +123,10 @@ void Session::newGame(std::int64_t now) {
 DrawList Session::paint(TextMeasure& measure) const { return paintWindow(form_->w, measure); }
 
 const advisor::AdvisorContent& Session::advisorContent() {
-    return advisor_->update(advisor::inputOf(*form_));
+    advisor::AdvisorInput in = advisor::inputOf(*form_);
+    in.keyboard = keyboard_;
+    in.over = form_->w.closed();
+    return advisor_->update(in);
 }
 
 AdvisorPanel Session::advisorPanel(TextMeasure& measure, double height, double scroll) {
