@@ -5,7 +5,7 @@
 FURNACE_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libfontconfig-dev
-    libcli11-dev nlohmann-json3-dev gettext
+    libcli11-dev nlohmann-json3-dev gettext python3
     fonts-arphic-uming fonts-arphic-gkai00mp
 )
 

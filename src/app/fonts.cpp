@@ -4,6 +4,9 @@
 
 #include <QFontDatabase>
 #include <cmath>
+#include <vector>
+
+#include "app/written.h"
 
 namespace furnace {
 namespace {
@@ -15,6 +18,33 @@ Faces& current() {
 }
 
 const FcChar8* fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
+
+// The Han characters and CJK marks the game and its advisor write. Digits,
+// Latin letters and signs such as − come from the usual fallback faces: even
+// the Arphic faces lack some of them.
+const std::vector<char32_t>& neededCharacters() {
+    static const std::vector<char32_t> needed = [] {
+        std::vector<char32_t> out;
+        for (const char32_t c : QString::fromUtf8(kWrittenCharacters).toUcs4()) {
+            const bool han = (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
+            const bool mark = (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+            if (han || mark) out.push_back(c);
+        }
+        return out;
+    }();
+    return needed;
+}
+
+// What of the needed characters a face lacks.
+QString missingFrom(FcPattern* font) {
+    FcCharSet* set = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &set) != FcResultMatch) return QStringLiteral("?");
+    QString missing;
+    for (const char32_t c : neededCharacters()) {
+        if (FcCharSetHasChar(set, c) != FcTrue) missing += QString::fromUcs4(&c, 1);
+    }
+    return missing;
+}
 
 }  // namespace
 
@@ -31,22 +61,51 @@ std::optional<QString> closestChineseFace(const QString& wanted) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    // The installed faces from the closest on: the face itself, then the
-    // faces fontconfig puts in its place, then any other.
+    // The installed faces from the closest on. A face must have every Han
+    // character and mark the game writes; of those, one made for Simplified
+    // Chinese comes first, then any other (a face listed under zh-tw or ja
+    // often has them all).
     FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    std::optional<QString> found;
-    for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
-        FcLangSet* langs = nullptr;
+    std::optional<QString> simplified, other;
+    for (int i = 0; sorted && i < sorted->nfont && !simplified; ++i) {
+        FcPattern* font = sorted->fonts[i];
         FcChar8* name = nullptr;
-        if (FcPatternGetLangSet(sorted->fonts[i], FC_LANG, 0, &langs) != FcResultMatch) continue;
-        if (FcLangSetHasLang(langs, fc("zh-cn")) != FcLangEqual) continue;
-        if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch) continue;
-        found = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        if (FcPatternGetString(font, FC_FAMILY, 0, &name) != FcResultMatch) continue;
+        if (!missingFrom(font).isEmpty()) continue;
+        const QString found = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        FcLangSet* langs = nullptr;
+        const bool zhcn = FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+                          FcLangSetHasLang(langs, fc("zh-cn")) == FcLangEqual;
+        if (zhcn) {
+            simplified = found;
+        } else if (!other) {
+            other = found;
+        }
     }
     if (sorted) FcFontSetDestroy(sorted);
     FcLangSetDestroy(chinese);
     FcPatternDestroy(pattern);
-    return found;
+    return simplified ? simplified : other;
+}
+
+QString unwrittenCharacters() {
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* charsets = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, all, charsets);
+    QString missing;
+    for (const char32_t c : neededCharacters()) {
+        bool somewhere = false;
+        for (int i = 0; fonts && i < fonts->nfont && !somewhere; ++i) {
+            FcCharSet* set = nullptr;
+            somewhere = FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &set) == FcResultMatch &&
+                        FcCharSetHasChar(set, c) == FcTrue;
+        }
+        if (!somewhere) missing += QString::fromUcs4(&c, 1);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(charsets);
+    FcPatternDestroy(all);
+    return missing;
 }
 
 FaceChoice chooseFaces(const ChineseFaceFinder& find) {

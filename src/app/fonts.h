@@ -22,9 +22,13 @@ struct Faces {
     QString kai;
 };
 
-// The installed face with Chinese glyphs that fontconfig finds closest to
-// the one named (the face itself when it is installed), or nothing.
+// The installed face that fontconfig finds closest to the one named and
+// that has every Han character and mark the game writes (the face itself
+// when it is installed), preferring one made for Simplified Chinese; or
+// nothing.
 std::optional<QString> closestChineseFace(const QString& wanted);
+// The Han characters and marks the game writes that no installed face has.
+QString unwrittenCharacters();
 using ChineseFaceFinder = std::function<std::optional<QString>(const QString& wanted)>;
 
 // The two Arphic faces where installed, else the closest Chinese faces, with

@@ -49,10 +49,16 @@ int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& 
     const FaceChoice faces = chooseFaces(closestChineseFace);
     for (const QString& warning : faces.warnings) std::fprintf(stderr, "%s\n", qPrintable(warning));
     if (!faces.faces) {
-        const QString text = QStringLiteral(
-            "找不到中文字体。请安装 fonts-arphic-uming 和 fonts-arphic-gkai00mp 后再启动模拟器。\n"
-            "No Chinese font is installed. Install the Debian packages fonts-arphic-uming and "
-            "fonts-arphic-gkai00mp, then start the simulator again.");
+        const QString missing = unwrittenCharacters().left(40);
+        const QString text =
+            QStringLiteral(
+                "找不到能写出游戏全部汉字的中文字体（缺：%1）。请安装 fonts-arphic-uming 和 "
+                "fonts-arphic-gkai00mp "
+                "后再启动模拟器。\n"
+                "No installed font has every Chinese character the game writes (missing: %1). Install the "
+                "Debian "
+                "packages fonts-arphic-uming and fonts-arphic-gkai00mp, then start the simulator again.")
+                .arg(missing);
         std::fprintf(stderr, "%s\n", qPrintable(text));
         QMessageBox::critical(nullptr, QStringLiteral("furnace-sim"), text);
         return 1;

@@ -38,7 +38,18 @@ def page_text(path):
     return {c for c in path.read_text(encoding='utf-8') if ord(c) > 0x7F}
 
 
-def main(root, folders):
+def header(chars, out):
+    """The characters as a C++ header, for the desktop's choice of a face."""
+    text = ''.join(sorted(chars)).replace('\\', '\\\\').replace('"', '\\"')
+    body = ('#pragma once\n// Every character the game and its advisor write, made by src/web/glyphs.py.\n'
+            'namespace furnace {\ninline constexpr const char* kWrittenCharacters = "' + text + '";\n}\n')
+    out = pathlib.Path(out)
+    if not out.exists() or out.read_text(encoding='utf-8') != body:
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_text(body, encoding='utf-8')
+
+
+def main(root, folders, out=None):
     chars = set(FIGURES)
     for folder in folders:
         base = pathlib.Path(root, folder)
@@ -48,10 +59,17 @@ def main(root, folders):
             elif path.suffix in ('.html', '.js'):
                 chars |= page_text(path)
     chars = {c for c in chars if c.isprintable()}
-    sys.stdout.write(''.join(sorted(chars)) + '\n')
+    if out:
+        header(chars, out)
+    else:
+        sys.stdout.write(''.join(sorted(chars)) + '\n')
 
 
 if __name__ == '__main__':
-    if len(sys.argv) < 3:
-        sys.exit('usage: glyphs.py ROOT FOLDER...')
-    main(sys.argv[1], sys.argv[2:])
+    args = sys.argv[1:]
+    out = None
+    if len(args) > 1 and args[0] == '--header':
+        out, args = args[1], args[2:]
+    if len(args) < 2:
+        sys.exit('usage: glyphs.py [--header FILE] ROOT FOLDER...')
+    main(args[0], args[1:], out)
