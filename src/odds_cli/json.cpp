@@ -56,4 +56,12 @@ std::string jsonText(const Json& j) {
     return out;
 }
 
+void printJson(const Json& j) { std::printf("%s\n", jsonText(j).c_str()); }
+
+Json sampleJson(std::int64_t runs, const SampleOptions& o) {
+    return {{"runs", runs}, {"seed", o.seed}, {"threads", o.threads}};
+}
+
+Json estimateJson(const Estimate& e) { return {{"mean", e.mean}, {"stderr", e.stderror}}; }
+
 }  // namespace furnace::odds

@@ -1,7 +1,13 @@
 #pragma once
 
+// JSON for scripts, in the files of the commands that write it.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "odds/monte_carlo.h"
+#include "odds/punch_odds.h"
+#include "odds_cli/command.h"
 
 namespace furnace::odds {
 
@@ -12,5 +18,13 @@ using Json = nlohmann::ordered_json;
 // (non-finite ones as null), as this command always has: scripts compare
 // the figures as text. Everything else is the library's own output.
 std::string jsonText(const Json& j);
+void printJson(const Json& j);
+
+// The "monte_carlo" object: how the sample was drawn, then its estimates.
+Json sampleJson(std::int64_t runs, const SampleOptions& o);
+Json estimateJson(const Estimate& e);
+
+// The figures of a punching plan, for punch and plan.
+void addPunchFigures(Json& j, const PunchOdds& o);
 
 }  // namespace furnace::odds

@@ -1,18 +1,16 @@
 #pragma once
 
 // The language of furnace-odds: --lang, else the locale's.
-#include <CLI/CLI.hpp>
 #include <optional>
 
 #include "odds_report/messages.h"
 
 namespace furnace::odds {
 
-void addLanguageOption(CLI::App& app, std::optional<Language>& language, const Messages& tr);
-
-// The catalogue of the language asked for. When the environment asks for
-// Chinese and the catalogue is missing, English with a warning; --lang zh
-// without its catalogue is an error (nullopt, the error written).
-std::optional<Messages> chooseMessages(int argc, char** argv);
+// The catalogue of the language asked for with --lang, else of the
+// environment's. When the environment asks for Chinese and the catalogue is
+// missing, English with a warning; --lang zh without its catalogue is an
+// error (nullopt, the error written).
+std::optional<Messages> chooseMessages(std::optional<Language> asked);
 
 }  // namespace furnace::odds

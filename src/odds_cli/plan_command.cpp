@@ -1,20 +1,14 @@
 // furnace-odds plan: the best boost items per hole for a goal.
-#include <array>
+#include "odds_cli/plan_command.h"
+
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "odds/plan.h"
 #include "odds/punch_odds.h"
-#include "odds_cli/command.h"
-#include "odds_cli/help.h"
+#include "odds_cli/json.h"
 
 namespace furnace::odds {
-namespace {
-
-enum class Goal { Cost, Safety, Capped };
-constexpr std::array kGoals = {Goal::Cost, Goal::Safety, Goal::Capped};
 
 std::string_view goalKey(Goal g) {
     switch (g) {
@@ -28,12 +22,7 @@ std::string_view goalKey(Goal g) {
     return "";
 }
 
-struct PlanOptions {
-    Family family = Family::SevenHole;
-    Goal goal = Goal::Cost;
-    double cap = -1;
-    bool json = false;
-};
+namespace {
 
 Plan bestPlan(const PlanOptions& o) {
     switch (o.goal) {
@@ -87,12 +76,12 @@ void printAlternatives(const Plan& plan, const Messages& tr) {
     std::printf("%s", table.text().c_str());
 }
 
+}  // namespace
+
 int runPlan(const PlanOptions& o, const Messages& tr) {
     const Family f = o.family;
     const bool capped = o.goal == Goal::Capped;
-    if (capped && o.cap < 0)
-        throw CLI::RequiredError(tr("--risk-cap is required by --goal capped"),
-                                 CLI::ExitCodes::RequiredError);
+    if (capped && o.cap < 0) throw MissingOption(tr("--risk-cap is required by --goal capped"));
     const Plan plan = bestPlan(o);
     const PunchOdds odds = punchOdds(f, 0, plan.boost);
     if (o.json) {
@@ -106,25 +95,6 @@ int runPlan(const PlanOptions& o, const Messages& tr) {
     printPunchFigures(f, 0, plan.boost, odds, tr);
     printAlternatives(plan, tr);
     return 0;
-}
-
-}  // namespace
-
-void addPlanCommand(CLI::App& app, int& rc, const Messages& tr) {
-    auto o = std::make_shared<PlanOptions>();
-    auto* cmd = app.add_subcommand("plan", tr("The best boost items per hole for a goal"));
-    addFamilyOption(cmd, o->family, tr("seven, helmet or shoe"), tr);
-    cmd->add_option("--goal", o->goal,
-                    tr("cost: least cost per completed piece; safety: no failure can destroy;\n"
-                       "capped: least cost with the chance of losing a piece at most --risk-cap"))
-        ->required()
-        ->transform(namedValue(kGoals, goalKey, tr))
-        ->type_name("TEXT");
-    cmd->add_option("--risk-cap", o->cap,
-                    tr("Largest acceptable chance of losing a piece, 0-1 (with --goal capped)"))
-        ->check(fractionBetween(0.0, 1.0, tr));
-    cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
-    cmd->callback([o, &rc, &tr] { rc = runPlan(*o, tr); });
 }
 
 }  // namespace furnace::odds

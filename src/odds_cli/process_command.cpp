@@ -1,25 +1,16 @@
 // furnace-odds process: what raising a piece from one level to another costs.
+#include "odds_cli/process_command.h"
+
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "model/processing.h"
 #include "odds/monte_carlo.h"
 #include "odds/process_odds.h"
-#include "odds_cli/command.h"
-#include "odds_cli/help.h"
+#include "odds_cli/json.h"
 
 namespace furnace::odds {
 namespace {
-
-struct ProcessOptions {
-    int from = 0;
-    int streak = 0;
-    int to = kProcessingCap;
-    bool json = false;
-    SampleOptions sample;
-};
 
 Json spreadJson(double mean, const Distribution& d) {
     return {
@@ -74,6 +65,8 @@ void printProcessSample(const ProcessSample& mc, const SampleOptions& o, const M
     std::printf("%s", sample.text("  ").c_str());
 }
 
+}  // namespace
+
 int runProcess(const ProcessOptions& o, const Messages& tr) {
     const ProcessOdds odds = processOdds({o.from, o.streak}, o.to);
     std::optional<ProcessSample> mc;
@@ -86,22 +79,6 @@ int runProcess(const ProcessOptions& o, const Messages& tr) {
     printProcessTable(o, odds, tr);
     if (mc) printProcessSample(*mc, o.sample, tr);
     return 0;
-}
-
-}  // namespace
-
-void addProcessCommand(CLI::App& app, int& rc, const Messages& tr) {
-    auto o = std::make_shared<ProcessOptions>();
-    auto* cmd = app.add_subcommand(
-        "process", tr("Attempts, gold and 万年玄石 to raise a piece from one level to another"));
-    cmd->add_option("--from", o->from, tr("Level now (0-15)"))->required()->check(levelCheck(tr));
-    cmd->add_option("--streak", o->streak, tr("Streak correction now, in percentage points"))
-        ->check(wholeNumber(tr))
-        ->capture_default_str();
-    cmd->add_option("--to", o->to, tr("Target level (0-15)"))->required()->check(levelCheck(tr));
-    cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
-    addSampleOptions(cmd, o->sample, tr);
-    cmd->callback([o, &rc, &tr] { rc = runProcess(*o, tr); });
 }
 
 }  // namespace furnace::odds

@@ -1,33 +1,24 @@
 // furnace-odds punch: the chance of completing a piece's holes and its cost;
 // also the figures plan shows for the plan it picks.
+#include "odds_cli/punch_command.h"
+
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "odds/monte_carlo.h"
 #include "odds/punch_odds.h"
-#include "odds_cli/command.h"
-#include "odds_cli/help.h"
+#include "odds_cli/json.h"
 
 namespace furnace::odds {
 namespace {
 
-struct PunchOptions {
-    Family family = Family::SevenHole;
-    int holes = 0;
-    std::vector<std::int64_t> boost;
-    bool json = false;
-    SampleOptions sample;
-};
-
 // --boost with a count for every hole of the piece; holes it leaves out get none.
 BoostPlan boostPlan(const PunchOptions& o, const Messages& tr) {
     const int limit = familyHoleLimit(o.family);
-    if (o.holes > limit) throw CLI::ValidationError("--holes", tr("more than the piece's hole limit"));
+    if (o.holes > limit) throw InvalidOption("--holes", tr("more than the piece's hole limit"));
     if (static_cast<int>(o.boost.size()) > limit) {
-        throw CLI::ValidationError("--boost", tr("more counts than the piece has holes"));
+        throw InvalidOption("--boost", tr("more counts than the piece has holes"));
     }
     BoostPlan plan(o.boost.begin(), o.boost.end());
     plan.resize(static_cast<std::size_t>(limit), 0);
@@ -58,6 +49,8 @@ void printPunchSample(const PunchSample& mc, const SampleOptions& o, const Messa
                 mc.costPerCompleted.stderror);
 }
 
+}  // namespace
+
 int runPunch(const PunchOptions& o, const Messages& tr) {
     const Family f = o.family;
     const BoostPlan plan = boostPlan(o, tr);
@@ -73,15 +66,6 @@ int runPunch(const PunchOptions& o, const Messages& tr) {
     printPunchFigures(f, o.holes, plan, odds, tr);
     if (mc) printPunchSample(*mc, o.sample, tr);
     return 0;
-}
-
-}  // namespace
-
-void addFamilyOption(CLI::App* cmd, Family& family, const char* help, const Messages& tr) {
-    cmd->add_option("--family", family, help)
-        ->required()
-        ->transform(namedValue(kFamilies, familyKey, tr))
-        ->type_name("TEXT");
 }
 
 void addPunchFigures(Json& j, const PunchOdds& o) {
@@ -118,20 +102,6 @@ void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOd
         tr("\nReplacing lost pieces until one is complete: %.3f pieces, estimated cost %.3f per completed "
            "piece\n"),
         o.piecesPerCompleted, o.costPerCompleted);
-}
-
-void addPunchCommand(CLI::App& app, int& rc, const Messages& tr) {
-    auto o = std::make_shared<PunchOptions>();
-    auto* cmd = app.add_subcommand("punch", tr("Chance of completing a piece's holes and what it costs"));
-    addFamilyOption(cmd, o->family, tr("seven (weapons, garments), helmet, or shoe (shoes, shield)"), tr);
-    cmd->add_option("--holes", o->holes, tr("Holes the piece has now"))->check(wholeAtLeast(0, tr));
-    cmd->add_option("--boost", o->boost,
-                    tr("Boost items per attempt for each hole from hole 1, e.g. 0,0,1,8 (default none)"))
-        ->check(wholeAtLeast(0, tr))
-        ->delimiter(',');
-    cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
-    addSampleOptions(cmd, o->sample, tr);
-    cmd->callback([o, &rc, &tr] { rc = runPunch(*o, tr); });
 }
 
 }  // namespace furnace::odds

@@ -1,0 +1,26 @@
+#pragma once
+
+// furnace-odds plan: its options and its work.
+#include <array>
+#include <string_view>
+
+#include "odds_cli/command.h"
+
+namespace furnace::odds {
+
+enum class Goal { Cost, Safety, Capped };
+inline constexpr std::array kGoals = {Goal::Cost, Goal::Safety, Goal::Capped};
+
+std::string_view goalKey(Goal g);  // cost, safety, capped
+
+struct PlanOptions {
+    Family family = Family::SevenHole;
+    Goal goal = Goal::Cost;
+    double cap = -1;  // none given
+    bool json = false;
+};
+
+// Throws MissingOption for the capped goal without a cap.
+int runPlan(const PlanOptions& o, const Messages& tr);
+
+}  // namespace furnace::odds

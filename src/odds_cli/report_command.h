@@ -1,0 +1,16 @@
+#pragma once
+
+// furnace-odds report: its options and its work.
+#include <string>
+
+#include "odds_report/messages.h"
+
+namespace furnace::odds {
+
+struct ReportOptions {
+    std::string html;  // the file to write
+};
+
+int runReport(const ReportOptions& o, const Messages& tr);
+
+}  // namespace furnace::odds
