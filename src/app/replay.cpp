@@ -42,8 +42,8 @@ void button(QPainter& p, const DrawOp& op) {
 }  // namespace
 
 const QFontMetricsF& QtMeasure::metrics(const FontSpec& font) {
-    for (const auto& [spec, m] : metrics_) {
-        if (spec == font) return *m;
+    for (const auto& [known, m] : metrics_) {
+        if (known == font) return *m;
     }
     metrics_.emplace_back(font, std::make_unique<QFontMetricsF>(fontFor(font, ratio_)));
     return *metrics_.back().second;

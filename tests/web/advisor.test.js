@@ -48,17 +48,6 @@ function boostCount(stateLines) {
   return m ? Number(m[1]) : null;
 }
 
-// Uniform draws from a seeded generator, enough for any run to +10.
-function fairDraws(count, seed) {
-  const out = [];
-  let x = seed >>> 0;
-  for (let i = 0; i < count; i++) {
-    x = (Math.imul(x, 1664525) + 1013904223) >>> 0;
-    out.push(x / 2 ** 32);
-  }
-  return out;
-}
-
 // 16× pressed 0.4 s into a run at the game's pace: the next attempt comes at
 // once and never two in one frame; 即时 then ends the run inside the press.
 async function speedMidRun(browser, url) {
@@ -75,7 +64,7 @@ async function speedMidRun(browser, url) {
     await page.evaluate(() => furnace.catchUp());
   };
   for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
-  await page.evaluate((d) => furnace.script(d), fairDraws(30000, 7));
+  await page.evaluate((d) => furnace.script(d), h.fairDraws(30000, 7));
   await h.click(page, ...AT.auto);
   while (clock < 400) await frame();
   h.check((await attempts()) === 0, "no attempt in the first 0.4 s at 1×");

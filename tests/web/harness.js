@@ -132,6 +132,17 @@ async function click(page, x, y, clickCount = 1) {
   }
 }
 
+// Uniform draws in [0, 1) from a seeded generator, for scripting fair rolls.
+function fairDraws(count, seed) {
+  const out = [];
+  let x = seed >>> 0;
+  for (let i = 0; i < count; i++) {
+    x = (Math.imul(x, 1664525) + 1013904223) >>> 0;
+    out.push(x / 2 ** 32);
+  }
+  return out;
+}
+
 let failures = 0;
 function check(ok, what) {
   if (ok) return;
@@ -142,4 +153,4 @@ function failed() {
   return failures;
 }
 
-module.exports = { ROOT, SITE, serve, launch, open, click, tap, pagePoint, check, failed };
+module.exports = { ROOT, SITE, serve, launch, open, click, tap, pagePoint, fairDraws, check, failed };

@@ -51,17 +51,6 @@ async function shootAt(browser, url, ratio, out) {
   await page.close();
 }
 
-// Draws of a fixed sequence that plays like a fair roll (a 32-bit LCG).
-function fairDraws(count, seed) {
-  const draws = [];
-  let x = seed >>> 0;
-  for (let i = 0; i < count; i++) {
-    x = (Math.imul(x, 1664525) + 1013904223) >>> 0;
-    draws.push(x / 2 ** 32);
-  }
-  return draws;
-}
-
 async function shootAdvisor(browser, url, ratio, out) {
   const name = (n) => path.join(out, `web-${ratio}x-advisor-${n}.png`);
   const painted = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
@@ -80,7 +69,7 @@ async function shootAdvisor(browser, url, ratio, out) {
     for (const p of [[300, 250], [301, 316], [426, 100]]) await h.click(page, ...p);
     await stage(page, "piece");
     // Fair-looking rolls: the instant run takes as many as a player's would.
-    await page.evaluate((d) => furnace.script(d), fairDraws(4000, 12));
+    await page.evaluate((d) => furnace.script(d), h.fairDraws(4000, 12));
     await pressButton(page, "即时");
     await h.click(page, 371, 506);
     await stage(page, "luck");
