@@ -218,13 +218,10 @@ function watchRatio() {
   );
 }
 
-async function main() {
-  // Every frame needs the background; it need not wait for the module. The
-  // pictures are those of the screen's ratio at the scale the game will have.
-  pictures.setRatio((window.devicePixelRatio || 1) * fit(viewport(), advisorWanted()).scale);
-  pictures.get("background.png");
-  // A face that does not come is no reason to stop: the system's Chinese face stands in.
-  const faces = Promise.all(
+// The game's faces; one that does not come is no reason to stop: the
+// system's Chinese face stands in.
+function loadFaces() {
+  return Promise.all(
     [fontOf(0, 12, true), fontOf(1, 21, true)].map((font) =>
       document.fonts.load(font, "中").then(
         (found) =>
@@ -234,19 +231,11 @@ async function main() {
       )
     )
   );
-  if (typeof createFurnace !== "function") throw new Error("furnace.js did not load");
-  game = await createFurnace({
-    furnaceTextWidth: measure.width,
-    furnaceFontMetrics: measure.metrics,
-  });
-  performance.mark("furnace-module");
-  document.title = reply(game, game._web_title()).text();
-  driver = new Driver(game, queuePaint);
-  const aside = document.getElementById("advisor");
-  advisor = new AdvisorPanel(game, aside, document.getElementById("advisor-screen"), pictures);
-  advisor.onAction = (action) => driver.act(action);
-  game._web_set_keyboard(hasKeyboard() ? 1 : 0);
-  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor }));
+}
+
+// The last visit's session, when there is one the game can use; the
+// advisor's shown or hidden as the player left it.
+function restoreKept() {
   kept = new KeptSession(game);
   const back = kept.restore(driver.now());
   if (back && !back.restored) {
@@ -260,6 +249,39 @@ async function main() {
   // A reload, a swipe back or a closed tab: the session as it stands.
   window.addEventListener("pagehide", () => kept.save());
   document.addEventListener("visibilitychange", () => kept.save());
+}
+
+function listen() {
+  canvas.addEventListener("mousedown", mousePress);
+  canvas.addEventListener("touchstart", tap, { passive: false });
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  listenToAdvisor();
+  toggleButton.addEventListener("click", toggleAdvisor);
+  window.addEventListener("resize", applyLayout);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", applyLayout);
+  document.getElementById("box-ok").addEventListener("click", closeBox);
+  document.getElementById("restart").addEventListener("click", restart);
+  listenForKeys({ boxOpen: () => !boxEl.hidden, closeBox, toggleAdvisor });
+  window.addEventListener("keydown", trapFocus);
+  watchRatio();
+}
+
+async function main() {
+  // Every frame needs the background; it need not wait for the module. The
+  // pictures are those of the screen's ratio at the scale the game will have.
+  pictures.setRatio((window.devicePixelRatio || 1) * fit(viewport(), advisorWanted()).scale);
+  pictures.get("background.png");
+  const faces = loadFaces();
+  if (typeof createFurnace !== "function") throw new Error("furnace.js did not load");
+  game = await createFurnace({ furnaceTextWidth: measure.width, furnaceFontMetrics: measure.metrics });
+  performance.mark("furnace-module");
+  document.title = reply(game, game._web_title()).text();
+  driver = new Driver(game, queuePaint);
+  advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
+  advisor.onAction = (action) => driver.act(action);
+  game._web_set_keyboard(hasKeyboard() ? 1 : 0);
+  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor }));
+  restoreKept();
   applyLayout();
   await faces;
   measure.forget();
@@ -275,18 +297,7 @@ async function main() {
   started = true;
   kept.save();
   driver.schedule(game._web_next_due());
-  canvas.addEventListener("mousedown", mousePress);
-  canvas.addEventListener("touchstart", tap, { passive: false });
-  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
-  listenToAdvisor();
-  toggleButton.addEventListener("click", toggleAdvisor);
-  window.addEventListener("resize", applyLayout);
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", applyLayout);
-  document.getElementById("box-ok").addEventListener("click", closeBox);
-  document.getElementById("restart").addEventListener("click", restart);
-  listenForKeys({ boxOpen: () => !boxEl.hidden, closeBox, toggleAdvisor });
-  window.addEventListener("keydown", trapFocus);
-  watchRatio();
+  listen();
   advisor.paint(window.devicePixelRatio || 1);
   // The rest once the first frame is on the screen.
   requestAnimationFrame(() => {
