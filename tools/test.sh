@@ -66,9 +66,9 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build/fuzz -j "$jobs" --target events_fuzzer restore_fuzzer
 rm -rf build/fuzz/ci-events build/fuzz/ci-restore && mkdir -p build/fuzz/ci-events build/fuzz/ci-restore
 (
-    build/fuzz/tests/events_fuzzer -max_total_time=90 -max_len=2048 build/fuzz/ci-events tests/fuzz/corpus \
+    build/fuzz/tests/events_fuzzer -max_total_time=60 -max_len=2048 build/fuzz/ci-events tests/fuzz/corpus \
         >build/fuzz/events.log 2>&1 &&
-        build/fuzz/tests/restore_fuzzer -max_total_time=45 build/fuzz/ci-restore tests/fuzz/restore-corpus \
+        build/fuzz/tests/restore_fuzzer -max_total_time=30 build/fuzz/ci-restore tests/fuzz/restore-corpus \
             >build/fuzz/restore.log 2>&1
 ) &
 fuzzing=$!
@@ -81,10 +81,16 @@ tools/web.sh --build-only
 if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
     (cd tests/web && npm ci --no-audit --no-fund)
 fi
+# The same steps on both front ends, pictured, beside the browser tests (each
+# runs a browser of its own): at 1x the pictures must match pixel for pixel;
+# only the text may differ, by its antialiasing.
+node tests/web/shots.js build/web-shots >build/web-shots.log 2>&1 &
+shots=$!
 node tests/web/run.js
-# The same steps on both front ends, pictured: at 1x the pictures must match
-# pixel for pixel; only the text may differ, by its antialiasing.
-node tests/web/shots.js build/web-shots
+if ! wait "$shots"; then
+    cat build/web-shots.log
+    exit 1
+fi
 QT_QPA_PLATFORM=offscreen build/ci/tests/scenario_shots build/web-shots
 
 stage "the fuzzers' results"

@@ -16,7 +16,8 @@ const h = require("./harness");
 const scenario = JSON.parse(fs.readFileSync(path.join(__dirname, "scenario.json"), "utf8"));
 
 async function shootAt(browser, url, ratio, out) {
-  const page = await h.open(browser, url, { ratio, clock: true, width: 800, height: 580 });
+  // Wide enough that the game stands at 100 % with the advisor beside it.
+  const page = await h.open(browser, url, { ratio, clock: true, width: 1200, height: 700 });
   const screen = await page.$("#screen");
   const game = await page.$("#game");
   const name = (n) => path.join(out, `web-${ratio}x-${n}.png`);

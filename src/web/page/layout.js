@@ -2,14 +2,17 @@
 // is scaled as a whole to the largest size the visible viewport holds, never
 // above 100 %, so that it is never cut and never needs a sideways scroll.
 // The advisor stands beside it when the two fit side by side at nearly the
-// game's own scale (a wide window, a phone held sideways), and otherwise
-// opens as a sheet over the lower part of the screen, closed by its button.
+// game's own scale (a wide window, a phone held sideways); otherwise it is a
+// sheet at the foot of the screen, filling the room below the game where
+// there is enough (a phone held upright), else over the game's lower part,
+// closed by its button.
 
 export const GAME = { width: 766, height: 547 };
 export const ADVISOR_WIDTH = 330;
 const PAD = 12;
 const GAP = 12;
 const TOGGLE = 40; // the advisor's button above the game
+const LEAST_SHEET = 240; // below this the sheet goes over the game
 
 export function viewport() {
   const v = window.visualViewport;
@@ -27,5 +30,7 @@ export function fit({ width, height }, advisorShown) {
     return { scale: pair, beside: true, advisor: { scale: pair, height: room.height / pair } };
   }
   const k = Math.min(1, (width - 2 * PAD) / ADVISOR_WIDTH);
-  return { scale: alone, beside: false, advisor: { scale: k, height: (0.6 * height) / k } };
+  const below = height - (2 * PAD + TOGGLE + GAME.height * alone) - GAP;
+  const sheet = below >= LEAST_SHEET ? below : 0.6 * height;
+  return { scale: alone, beside: false, advisor: { scale: k, height: sheet / k } };
 }
