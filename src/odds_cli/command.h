@@ -1,8 +1,8 @@
 #pragma once
 
 // What the subcommands of furnace-odds share. Their options reach them as
-// plain structs (NAME_command.h), filled in by options.cpp: CLI11 is slow to
-// compile, so only that file and main.cpp see it.
+// plain structs (NAME_command.h), filled in by command_line.cpp: CLI11 is
+// slow to compile, so only that file sees it.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
