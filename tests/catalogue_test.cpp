@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "family_letters.h"
+
 namespace furnace {
 namespace {
 
@@ -16,9 +18,9 @@ struct PieceRow {
     TextGroup group;
 };
 
-constexpr Family A = Family::SevenHole;
-constexpr Family B = Family::Helmet;
-constexpr Family C = Family::ShoeShield;
+using letters::A;
+using letters::B;
+using letters::C;
 using G = TextGroup;
 
 const PieceRow kPieces[] = {

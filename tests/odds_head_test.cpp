@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "journey.h"
 #include "model/hidden.h"
 #include "model/processing.h"
 #include "odds/linear.h"
@@ -20,15 +21,6 @@
 
 namespace furnace::odds {
 namespace {
-
-struct Journey {
-    ProcessState from;
-    int to;
-};
-
-void PrintTo(const Journey& j, std::ostream* os) {
-    *os << "+" << j.from.level << " streak " << j.from.streak << " to +" << j.to;
-}
 
 // Starts from every region of the chain: the free levels below 3, the run
 // up to 10, the loop above it, and the extreme corrections a game can reach

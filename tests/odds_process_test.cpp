@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "journey.h"
 #include "model/processing.h"
 #include "odds/process_odds.h"
 
@@ -89,15 +90,6 @@ TEST(ProcessOdds, CorrectionStaysWithinTheCertainBounds) {
             EXPECT_GE(chain.onFailure(i), 0);
         }
     }
-}
-
-struct Journey {
-    ProcessState from;
-    int to;
-};
-
-void PrintTo(const Journey& j, std::ostream* os) {
-    *os << "+" << j.from.level << " streak " << j.from.streak << " to +" << j.to;
 }
 
 class ProcessJourneys : public ::testing::TestWithParam<Journey> {};

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "family_letters.h"
 #include "model/format.h"
 
 namespace furnace {
 namespace {
 
-constexpr Family A = Family::SevenHole;
-constexpr Family B = Family::Helmet;
-constexpr Family C = Family::ShoeShield;
+using letters::A;
+using letters::B;
+using letters::C;
 
 TEST(PunchRate, WorkedValuesAndTheirDisplay) {
     const struct {
