@@ -9,9 +9,11 @@ keeps every pixel, transparent ones included); files with the same content
 are stored once. The page learns which files exist, at 1x and 2x, from a
 table written into index.html.
 """
+import concurrent.futures
 import gzip
 import hashlib
 import json
+import os
 import pathlib
 import re
 import shutil
@@ -42,6 +44,24 @@ def has_alpha(data):
     return data[25] in (4, 6)
 
 
+def webp_of(png, cache):
+    """The picture as lossless WebP, converted once per content into the cache.
+
+    The first screen comes from the 1x pictures, so they get the smallest
+    files (-z 9); the 2x ones come after it, and -z 8 makes them in a fifth
+    of the time for some 7 % more bytes.
+    """
+    effort = '8' if png.name.endswith('@2x.png') else '9'
+    digest = hashlib.sha1(png.read_bytes()).hexdigest()[:12]
+    webp = cache / (digest + '-z' + effort + '.webp')
+    if not webp.exists():
+        partial = cache / (png.name + '.part')
+        subprocess.run(['cwebp', '-quiet', '-lossless', '-exact', '-z', effort, str(png), '-o', str(partial)],
+                       check=True)
+        partial.replace(webp)
+    return webp
+
+
 def picture_file(png, assets_out, cache, stored):
     """Stores one picture once per content; returns the site's file name.
 
@@ -56,10 +76,7 @@ def picture_file(png, assets_out, cache, stored):
         shutil.copyfile(png, assets_out / png.name)
         stored[digest] = png.name
         return png.name
-    webp = cache / (digest + '.webp')
-    if not webp.exists():
-        subprocess.run(['cwebp', '-quiet', '-lossless', '-exact', '-z', '9', str(png), '-o', str(webp)],
-                       check=True)
+    webp = webp_of(png, cache)
     stem = png.name[:-len('.png')]
     if webp.stat().st_size < len(data):
         name = stem + '.webp'
@@ -75,6 +92,11 @@ def pictures(root, site, cache):
     assets_out = site / 'assets'
     shutil.rmtree(assets_out, ignore_errors=True)
     assets_out.mkdir(parents=True)
+    # The slow part, lossless WebP at its best compression, on every core.
+    opaque = sorted((png for png in (root / 'assets').glob('*.png') if not has_alpha(png.read_bytes())),
+                    key=lambda png: -png.stat().st_size)
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        list(pool.map(lambda png: webp_of(png, cache), opaque))
     stored = {}
     files = {}
     for png in sorted((root / 'assets').glob('*.png')):
