@@ -28,5 +28,5 @@ du -sh build/web | sed 's/\t/  /'
 
 if [ "$serve" -eq 1 ]; then
     echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+    exec python3 src/web/serve.py build/web "$port"
 fi

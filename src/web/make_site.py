@@ -149,6 +149,23 @@ def title(root):
     return name.group(1) + version.group(1)
 
 
+# What a static host should send compressed: the text and the module. The
+# pictures and faces are compressed already.
+PACKED = ('.html', '.js', '.css', '.wasm', '.webmanifest', '.json')
+
+
+def pack(site):
+    """Writes NAME.gz beside each file a host should compress, for hosts that
+    serve such copies as they are (tools/web.sh does)."""
+    for path in sorted(site.rglob('*')):
+        if path.suffix in PACKED and path.is_file():
+            with open(path.with_name(path.name + '.gz'), 'wb') as out:
+                with gzip.GzipFile(filename='', mode='wb', fileobj=out, compresslevel=9, mtime=0) as z:
+                    z.write(path.read_bytes())
+        elif path.suffix == '.gz' and path.with_suffix('').suffix not in PACKED:
+            path.unlink()
+
+
 def main(root, module, site, cache):
     site.mkdir(parents=True, exist_ok=True)
     cache.mkdir(parents=True, exist_ok=True)
@@ -163,6 +180,7 @@ def main(root, module, site, cache):
             text = text.replace('@PICTURES@', json.dumps(table, separators=(',', ':')))
             text = text.replace('@TITLE@', title(root))
         (site / name).write_text(text, encoding='utf-8')
+    pack(site)
 
 
 if __name__ == '__main__':

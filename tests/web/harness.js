@@ -1,5 +1,5 @@
 // What every browser test needs: the built site served as tools/web.sh
-// serves it (Python's http.server on 127.0.0.1), Debian's Chromium headless
+// serves it (src/web/serve.py on 127.0.0.1), Debian's Chromium headless
 // with a fresh profile, and a page of the game at a device pixel ratio.
 "use strict";
 
@@ -15,7 +15,7 @@ const BROWSER = process.env.FURNACE_CHROMIUM || "/usr/bin/chromium";
 
 function serve() {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", SITE], {
+    const server = spawn("python3", [path.join(ROOT, "src/web/serve.py"), SITE, "0"], {
       stdio: ["ignore", "pipe", "pipe"],
     });
     let out = "";
@@ -25,7 +25,7 @@ function serve() {
       if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => server.kill() });
     });
     server.stderr.resume(); // the request log
-    server.on("exit", (code) => reject(new Error("http.server ended: " + code)));
+    server.on("exit", (code) => reject(new Error("serve.py ended: " + code)));
   });
 }
 

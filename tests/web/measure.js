@@ -1,22 +1,44 @@
 // What a first visit costs, in headless Chromium against the site as
-// tools/web.sh serves it: bytes transferred (the page, the module, the faces
-// and every picture the page fetches, at device pixel ratio 1) and the time
-// from navigation to the first painted frame of the game. Then, with the
-// page loaded, how long the advisor's content takes when the first piece is
-// chosen (its heaviest figures: every distribution from +0).
-//   node tests/web/measure.js [loads]
-// Every load starts with an empty cache (a fresh browser context).
+// tools/web.sh serves it (uncompressed), each load with an empty cache (a
+// fresh browser context), in two profiles:
+// - desktop: a 1200x700 window at pixel ratio 1 on this machine's own link;
+// - phone: 390x844 at pixel ratio 3 with touch, on a throttled link (40 ms
+//   round trip, 10 Mbit/s down, 5 up).
+// For each: the time from navigation to the first painted frame of the game,
+// the bytes transferred before it and in all, and, with the page loaded, how
+// long the advisor's content takes when the first piece is chosen (its
+// heaviest figures: every distribution from +0).
+//   node tests/web/measure.js [desktop|phone|both] [loads]
 "use strict";
 
 const h = require("./harness");
 
-async function firstVisit(browser, url, ratio) {
+const PROFILES = {
+  desktop: { width: 1200, height: 700, ratio: 1, touch: false, network: null, loads: 5 },
+  phone: {
+    width: 390,
+    height: 844,
+    ratio: 3,
+    touch: true,
+    network: { latency: 40, downloadThroughput: (10e6 / 8) | 0, uploadThroughput: (5e6 / 8) | 0 },
+    loads: 7,
+  },
+};
+
+async function firstVisit(browser, url, profile) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1200, height: 700, deviceScaleFactor: ratio });
+  await page.setViewport({
+    width: profile.width,
+    height: profile.height,
+    deviceScaleFactor: profile.ratio,
+    isMobile: profile.touch,
+    hasTouch: profile.touch,
+  });
   const cdp = await page.createCDPSession();
   await cdp.send("Network.enable");
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  if (profile.network) await cdp.send("Network.emulateNetworkConditions", { offline: false, ...profile.network });
   const urls = new Map();
   const bytes = new Map();
   cdp.on("Network.requestWillBeSent", (e) => urls.set(e.requestId, e.request.url));
@@ -24,16 +46,24 @@ async function firstVisit(browser, url, ratio) {
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.furnace && window.furnace.ready === true);
   // The rest of the pictures come after the first frame; wait for all of them.
-  await page.waitForNetworkIdle({ idleTime: 300 });
-  const timing = await page.evaluate(() => ({
-    firstFrame: window.furnace.firstFrame,
-    shown: window.furnace.firstFrameShown,
-    firstContentfulPaint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
-    module: performance.getEntriesByName("furnace-module")[0].startTime,
-    assets: performance.getEntriesByName("furnace-assets")[0].startTime,
-    domContentLoaded: performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd,
-  }));
-  for (const [x, y] of [[300, 250], [301, 316], [426, 100]]) await h.click(page, x, y);
+  await page.waitForNetworkIdle({ idleTime: 500 });
+  const timing = await page.evaluate(() => {
+    const firstFrame = window.furnace.firstFrame;
+    // What had come by the first frame, as the page's own clock saw it.
+    const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+    return {
+      firstFrame,
+      before: entries.filter((e) => e.responseEnd <= firstFrame).reduce((s, e) => s + e.transferSize, 0),
+      shown: window.furnace.firstFrameShown,
+      firstContentfulPaint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
+      module: performance.getEntriesByName("furnace-module")[0].startTime,
+      assets: performance.getEntriesByName("furnace-assets")[0].startTime,
+      domContentLoaded: performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd,
+    };
+  });
+  if (profile.network) await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  const press = profile.touch ? h.tap : h.click;
+  for (const [x, y] of [[300, 250], [301, 316], [426, 100]]) await press(page, x, y);
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
   timing.advisor = await page.evaluate(() => window.furnace.advisor().ms);
   const files = [];
@@ -47,36 +77,57 @@ function median(values) {
   return v[Math.floor(v.length / 2)];
 }
 
+const kb = (n) => (n / 1024).toFixed(1).padStart(8) + " KiB";
+
+function report(name, profile, runs) {
+  const { files } = runs[0];
+  const total = files.reduce((s, f) => s + f.bytes, 0);
+  const sum = (test) => files.filter((f) => test(f.url)).reduce((s, f) => s + f.bytes, 0);
+  console.log(
+    `${name}: ${profile.width}x${profile.height} at pixel ratio ${profile.ratio}` +
+      (profile.network ? ", 40 ms round trip, 10 Mbit/s down" : ", unthrottled")
+  );
+  console.log(`  first visit: ${files.length} requests, ${kb(total)} (${total} bytes)`);
+  console.log(`    module   .wasm ${kb(sum((u) => u.endsWith(".wasm")))}   .js ${kb(sum((u) => u === "furnace.js"))}`);
+  console.log(`    page     ${kb(sum((u) => /^(|index\.html|[a-z]+\.js|style\.css|icon\.png|manifest\.webmanifest)$/.test(u) && u !== "furnace.js"))}`);
+  console.log(`    faces    ${kb(sum((u) => u.startsWith("fonts/")))}`);
+  console.log(`    pictures ${kb(sum((u) => u.startsWith("assets/")))}` +
+    ` (${files.filter((f) => f.url.includes("@2x")).length} at 2x)`);
+  const before = runs.map((r) => r.timing.before);
+  console.log(`  transferred before the first frame: median ${kb(median(before))} (${median(before)} bytes)`);
+  const frames = runs.map((r) => r.timing.firstFrame);
+  console.log(
+    `  navigation to the first painted frame, ${runs.length} loads: median ${median(frames).toFixed(0)} ms` +
+      ` (${frames.map((t) => t.toFixed(0)).join(", ")})`
+  );
+  const part = (k) => median(runs.map((r) => r.timing[k])).toFixed(0);
+  console.log(
+    `    of which: page parsed ${part("domContentLoaded")} ms, module ready ${part("module")} ms,` +
+      ` faces and first pictures ${part("assets")} ms; on the screen ${part("shown")} ms`
+  );
+  const fcp = runs.map((r) => r.timing.firstContentfulPaint);
+  console.log(`  first contentful paint (Chromium's own): median ${median(fcp).toFixed(0)} ms`);
+  const advisor = runs.map((r) => r.timing.advisor);
+  console.log(
+    `  the advisor's content for the first piece chosen: median ${median(advisor).toFixed(1)} ms` +
+      ` (${advisor.map((t) => t.toFixed(1)).join(", ")})`
+  );
+}
+
 (async () => {
-  const loads = Number(process.argv[2] || 5);
+  const which = process.argv[2] || "both";
+  const names = which === "both" ? Object.keys(PROFILES) : [which];
+  if (!names.every((n) => PROFILES[n])) throw new Error("usage: measure.js [desktop|phone|both] [loads]");
   const server = await h.serve();
   const browser = await h.launch();
   try {
-    const runs = [];
-    for (let i = 0; i < loads; i++) runs.push(await firstVisit(browser, server.url, 1));
-    const { files } = runs[0];
-    const total = files.reduce((s, f) => s + f.bytes, 0);
-    const sum = (test) => files.filter((f) => test(f.url)).reduce((s, f) => s + f.bytes, 0);
-    const kb = (n) => (n / 1024).toFixed(1).padStart(8) + " KiB";
-    console.log(`first visit at pixel ratio 1: ${files.length} requests, ${kb(total)} (${total} bytes)`);
-    console.log(`  module   .wasm ${kb(sum((u) => u.endsWith(".wasm")))}   .js ${kb(sum((u) => u === "furnace.js"))}`);
-    console.log(`  page     ${kb(sum((u) => /^(|index\.html|page\.js|style\.css|icon\.png)$/.test(u)))}`);
-    console.log(`  faces    ${kb(sum((u) => u.startsWith("fonts/")))}`);
-    console.log(`  pictures ${kb(sum((u) => u.startsWith("assets/")))}`);
-    const dense = files.filter((f) => f.url.includes("@2x"));
-    console.log(`  pictures at 2x fetched: ${dense.length}`);
-    const frames = runs.map((r) => r.timing.firstFrame);
-    const fcp = runs.map((r) => r.timing.firstContentfulPaint);
-    console.log(`navigation to the first painted frame, ${loads} loads: median ${median(frames).toFixed(0)} ms` +
-      ` (${frames.map((t) => t.toFixed(0)).join(", ")})`);
-    const part = (k) => median(runs.map((r) => r.timing[k])).toFixed(0);
-    console.log(`  of which: page parsed ${part("domContentLoaded")} ms, module ready ${part("module")} ms,` +
-      ` faces and first pictures ${part("assets")} ms`);
-    console.log(`  the frame on the screen (next animation frame): median ${part("shown")} ms`);
-    console.log(`first contentful paint (Chromium's own): median ${median(fcp).toFixed(0)} ms`);
-    const advisor = runs.map((r) => r.timing.advisor);
-    console.log(`the advisor's content for the first piece chosen: median ${median(advisor).toFixed(1)} ms` +
-      ` (${advisor.map((t) => t.toFixed(1)).join(", ")})`);
+    for (const name of names) {
+      const profile = PROFILES[name];
+      const loads = Number(process.argv[3] || profile.loads);
+      const runs = [];
+      for (let i = 0; i < loads; i++) runs.push(await firstVisit(browser, server.url, profile));
+      report(name, profile, runs);
+    }
   } finally {
     await browser.close();
     server.stop();

@@ -268,15 +268,16 @@ function listen() {
 
 async function main() {
   // Every frame needs the background; it need not wait for the module. The
-  // pictures are those of the screen's ratio at the scale the game will have.
+  // ratio is the screen's at the scale the game will have.
   pictures.setRatio((window.devicePixelRatio || 1) * fit(viewport(), advisorWanted()).scale);
-  pictures.get("background.png");
+  pictures.whenFirstLoaded(["background.png"]);
   const faces = loadFaces();
   if (typeof createFurnace !== "function") throw new Error("furnace.js did not load");
   game = await createFurnace({ furnaceTextWidth: measure.width, furnaceFontMetrics: measure.metrics });
   performance.mark("furnace-module");
   document.title = reply(game, game._web_title()).text();
   driver = new Driver(game, queuePaint);
+  pictures.onSharper = queuePaint;
   advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
   advisor.onAction = (action) => driver.act(action);
   game._web_set_keyboard(hasKeyboard() ? 1 : 0);
@@ -289,7 +290,7 @@ async function main() {
   const first = readOps(reply(game, game._web_paint()))
     .filter((op) => op.kind === "picture")
     .map((op) => op.asset);
-  await pictures.whenLoaded(first);
+  await pictures.whenFirstLoaded(first);
   const lost = first.filter((name) => !pictures.loaded(name));
   if (lost.length) throw new Error("pictures did not load: " + lost.join(", "));
   performance.mark("furnace-assets");

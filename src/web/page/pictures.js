@@ -1,45 +1,75 @@
-// The site's pictures at the screen's ratio: @2x where the site has it and
-// the screen is denser than 1, else 1x. Each is fetched once.
+// The site's pictures at the screen's ratio. On a screen denser than 1 the
+// first frame is painted from the 1x pictures, which are a quarter of the
+// bytes, and sharpened as the @2x ones arrive; pictures not on the first
+// screen are fetched at the screen's ratio only. Each file is fetched once.
 import { decodePng, premultiplied } from "./png.js";
 
 export class Pictures {
   constructor(files) {
     this.files = files; // name -> [1x file, 2x file or null]
     this.ratio = 1;
-    this.entries = new Map();
+    this.plain = new Map(); // name -> entry of the 1x file
+    this.dense = new Map(); // name -> entry of the @2x file
+    this.onSharper = () => {}; // an @2x picture arrived: paint again
   }
 
-  // A new ratio forgets the pictures of the old one.
   setRatio(ratio) {
-    if (ratio === this.ratio) return;
     this.ratio = ratio;
-    this.entries.clear();
   }
 
-  get(name) {
-    let entry = this.entries.get(name);
-    if (entry) return entry;
+  // Whether the screen's ratio takes the @2x file of a picture.
+  wantsDense(name) {
     const files = this.files[name];
-    const dense = this.ratio > 1 && files && files[1];
-    entry = { source: null, width: 0, height: 0, scale: dense ? 2 : 1, translucent: null, ready: null };
-    entry.ready = files
-      ? load(entry, "assets/" + (dense ? files[1] : files[0])).catch((e) => console.error(`picture ${name}: ${e}`))
-      : Promise.reject(new Error("no picture " + name)).catch((e) => console.error(e.message));
-    this.entries.set(name, entry);
-    return entry;
+    return this.ratio > 1 && Boolean(files && files[1]);
+  }
+
+  // The sharpest picture loaded for the screen's ratio; until one is, the
+  // entry that will be, its loading started.
+  get(name) {
+    const dense = this.wantsDense(name) ? this.entry(this.dense, name, 1) : null;
+    if (dense && dense.source) return dense;
+    const plain = this.plain.get(name);
+    if (plain && plain.source) return plain;
+    return dense || this.entry(this.plain, name, 0);
   }
 
   loaded(name) {
     return this.get(name).source !== null;
   }
 
+  // The pictures of the first frame: their 1x files, whatever the ratio.
+  whenFirstLoaded(names) {
+    return Promise.all(names.map((n) => this.entry(this.plain, n, 0).ready));
+  }
+
   whenLoaded(names) {
     return Promise.all(names.map((n) => this.get(n).ready));
   }
 
-  // Every picture, so that later frames never wait for one.
+  // Every picture at the screen's ratio, so that later frames never wait for
+  // one; each @2x file repaints the frame it sharpens.
   loadAll() {
-    for (const name of Object.keys(this.files)) if (name !== "icon.png") this.get(name);
+    for (const name of Object.keys(this.files)) {
+      if (name === "icon.png") continue;
+      if (!this.wantsDense(name)) {
+        this.entry(this.plain, name, 0);
+        continue;
+      }
+      this.entry(this.dense, name, 1);
+    }
+  }
+
+  entry(map, name, which) {
+    let entry = map.get(name);
+    if (entry) return entry;
+    const files = this.files[name];
+    entry = { source: null, width: 0, height: 0, scale: which + 1, translucent: null, ready: null };
+    entry.ready = files
+      ? load(entry, "assets/" + files[which]).catch((e) => console.error(`picture ${name}: ${e}`))
+      : Promise.reject(new Error("no picture " + name)).catch((e) => console.error(e.message));
+    if (which === 1) entry.ready.then(() => entry.source && this.onSharper());
+    map.set(name, entry);
+    return entry;
   }
 }
 
