@@ -64,6 +64,11 @@ TEST(Assets, EveryPictureHasItsControlsSizeAtBothScalesAndNothingElseIsThere) {
         expected.insert(QString::fromStdString(background));
         expected.insert(QString::fromStdString(icon));
     }
+    for (const int size : kHomeScreenIconSizes) {
+        const std::string name = "icon-" + std::to_string(size) + ".png";
+        EXPECT_EQ(load(name).size(), QSize(size, size)) << name;
+        expected.insert(QString::fromStdString(name));
+    }
     for (const QString& f : QDir(QStringLiteral(FURNACE_ASSETS_DIR)).entryList({QStringLiteral("*.png")})) {
         EXPECT_TRUE(expected.count(f)) << f.toStdString() << " belongs to no control";
     }

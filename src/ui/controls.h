@@ -64,6 +64,9 @@ inline constexpr int kBackgroundHeight = 549;
 inline constexpr int kClientWidth = 766;
 inline constexpr int kClientHeight = 547;
 inline constexpr int kIconSize = 64;
+// The page's icons for a phone's home screen (icon-SIZE.png), the icon
+// painted at these sizes.
+inline constexpr int kHomeScreenIconSizes[] = {192, 512};
 // The window's title: the game's name and the version.
 std::string windowTitle();
 

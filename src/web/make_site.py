@@ -31,6 +31,8 @@ LICENCES = {
     'copyright-gkai00mp.txt': '/usr/share/doc/fonts-arphic-gkai00mp/copyright',
 }
 GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/session', 'src/web/page']
+# The page's own colour, for the phone's bars around it.
+THEME = '#141110'
 PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js', 'main.js',
               'kept.js', 'layout.js', 'pictures.js', 'png.js', 'wire.js']
 
@@ -93,19 +95,21 @@ def pictures(root, site, cache):
     shutil.rmtree(assets_out, ignore_errors=True)
     assets_out.mkdir(parents=True)
     # The slow part, lossless WebP at its best compression, on every core.
-    opaque = sorted((png for png in (root / 'assets').glob('*.png') if not has_alpha(png.read_bytes())),
+    opaque = sorted((png for png in (root / 'assets').glob('*.png')
+                     if not png.name.startswith('icon-') and not has_alpha(png.read_bytes())),
                     key=lambda png: -png.stat().st_size)
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
         list(pool.map(lambda png: webp_of(png, cache), opaque))
     stored = {}
     files = {}
     for png in sorted((root / 'assets').glob('*.png')):
-        if png.name.endswith('@2x.png'):
+        if png.name.endswith('@2x.png') or png.name.startswith('icon-'):
             continue
         dense = png.with_name(png.name[:-len('.png')] + '@2x.png')
         files[png.name] = [picture_file(png, assets_out, cache, stored),
                            picture_file(dense, assets_out, cache, stored) if dense.exists() else None]
-    shutil.copyfile(root / 'assets' / 'icon.png', site / 'icon.png')
+    for icon in [root / 'assets' / 'icon.png', *sorted((root / 'assets').glob('icon-*.png'))]:
+        shutil.copyfile(icon, site / icon.name)
     return files
 
 
@@ -140,13 +144,44 @@ def fonts(root, site, cache):
         (out / name).write_bytes(data)
 
 
-def title(root):
-    """The window's title, as the game's own code writes it: its name, then the version."""
+def name_and_version(root):
+    """The game's name and version, as the window's title says them."""
     name = re.search(r'windowTitle\(\) \{ return "([^"]+)"', (root / 'src/ui/controls.cpp').read_text(encoding='utf-8'))
     version = re.search(r'project\(furnace-sim VERSION ([0-9.]+)', (root / 'CMakeLists.txt').read_text(encoding='utf-8'))
     if not name or not version:
         sys.exit('make_site.py: cannot find the window title')
-    return name.group(1) + version.group(1)
+    return name.group(1), version.group(1)
+
+
+def manifest(root, site):
+    """What a phone needs to put the game on its home screen."""
+    name, _ = name_and_version(root)
+    short = re.sub(r'^[A-Za-z]+', '', name)
+    icons = [{'src': p.name, 'sizes': '%sx%s' % (p.stem[5:], p.stem[5:]), 'type': 'image/png'}
+             for p in sorted(site.glob('icon-*.png'), key=lambda p: int(p.stem[5:]))]
+    data = {'name': name, 'short_name': short or name, 'lang': 'zh-CN', 'start_url': './', 'scope': './',
+            'display': 'standalone', 'background_color': THEME, 'theme_color': THEME, 'icons': icons}
+    (site / 'manifest.webmanifest').write_text(json.dumps(data, ensure_ascii=False, indent=1) + '\n',
+                                                encoding='utf-8')
+
+
+def digest(path):
+    return hashlib.sha256(path.read_bytes()).hexdigest()
+
+
+def worker(page, site):
+    """The service worker: every file the page may fetch with its digest, and
+    the build's name, a digest of them all, which names its cache."""
+    files = {}
+    for path in sorted(site.rglob('*')):
+        relative = path.relative_to(site).as_posix()
+        if path.is_file() and path.suffix.lower() not in ('.gz', '.txt') and relative != 'sw.js':
+            files[relative] = digest(path)
+    build = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
+    listing = {'build': build, 'files': files}
+    text = (page / 'sw.js').read_text(encoding='utf-8')
+    (site / 'sw.js').write_text(text.replace('@SITE@', json.dumps(listing, indent=0, sort_keys=True)),
+                                encoding='utf-8')
 
 
 # What a static host should send compressed: the text and the module. The
@@ -178,8 +213,11 @@ def main(root, module, site, cache):
         text = (page / name).read_text(encoding='utf-8')
         if name == 'index.html':
             text = text.replace('@PICTURES@', json.dumps(table, separators=(',', ':')))
-            text = text.replace('@TITLE@', title(root))
+            text = text.replace('@TITLE@', ''.join(name_and_version(root)))
+            text = text.replace('@THEME@', THEME)
         (site / name).write_text(text, encoding='utf-8')
+    manifest(root, site)
+    worker(page, site)
     pack(site)
 
 

@@ -59,13 +59,18 @@ async function launch() {
 // page.setClock(ms), for the page and the module alike. Console errors and
 // failed requests are collected in page.problems.
 // Each page starts a new game unless `keep` is set: the session the last
-// page kept in the browser's storage is dropped first.
+// page kept in the browser's storage is dropped first. With `httpCache`
+// false the browser's HTTP cache is bypassed. The site's service worker
+// serves the page only with `worker` set: the site is served afresh to every
+// other test.
 async function open(
   browser,
   url,
-  { ratio = 1, clock = false, width = 1200, height = 700, keep = false, touch = false } = {}
+  { ratio = 1, clock = false, width = 1200, height = 700, keep = false, touch = false, httpCache = true, worker = false } = {}
 ) {
   const page = await browser.newPage();
+  if (!httpCache) await page.setCacheEnabled(false);
+  await page.setBypassServiceWorker(!worker);
   if (!keep) {
     await page.evaluateOnNewDocument(() => {
       try {

@@ -1,20 +1,24 @@
 // Only the pictures of the screen's ratio are fetched: at ratio 1 never an
-// @2x file, at ratio 2 the @2x file of every picture that has one and never
-// its 1x file. Presses other than the left button do nothing.
+// @2x file; at ratio 2 the @2x file of every picture that has one, and its
+// 1x file only for the first frame's pictures, which are painted from those
+// first. Presses other than the left button do nothing.
 "use strict";
 
 const h = require("./harness");
 
 async function fetched(browser, url, ratio) {
   const requested = [];
-  const page = await browser.newPage();
+  // A context of its own: no kept game, no worker of an earlier page.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   page.on("request", (r) => requested.push(r.url().replace(url, "")));
   await page.setViewport({ width: 1200, height: 700, deviceScaleFactor: ratio });
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.furnace && window.furnace.ready === true);
   await page.waitForNetworkIdle({ idleTime: 300 });
   const site = await page.evaluate(() => JSON.parse(document.getElementById("pictures").textContent));
-  return { page, site, requested: new Set(requested) };
+  const first = await page.evaluate(() => window.furnace.firstPictures);
+  return { page, site, first, requested: new Set(requested) };
 }
 
 module.exports = async function ratio({ browser, url }) {
@@ -31,20 +35,25 @@ module.exports = async function ratio({ browser, url }) {
     await page.mouse.click(p.x, p.y, { button: "middle" });
     const after = await page.evaluate(() => furnace.stateLines());
     h.check(JSON.stringify(before) === JSON.stringify(after), "only the left button clicks");
-    await page.close();
+    await page.browserContext().close();
   }
   {
-    const { page, site, requested } = await fetched(browser, url, 2);
+    const { page, site, first, requested } = await fetched(browser, url, 2);
+    h.check(first.includes("background.png"), `the first frame has the background: ${first}`);
     for (const [name, [one, two]] of Object.entries(site.files)) {
       if (name === "icon.png") continue;
       if (two) {
-        h.check(requested.has("assets/" + two) && !requested.has("assets/" + one), `only ${two} at ratio 2`);
+        const plain = first.includes(name);
+        h.check(
+          requested.has("assets/" + two) && requested.has("assets/" + one) === plain,
+          `${two} at ratio 2, ${plain ? "after" : "never"} ${one}`
+        );
       } else {
         h.check(requested.has("assets/" + one), `${one} at ratio 2, having no @2x`);
       }
     }
     const size = await page.$eval("#screen", (c) => [c.width, c.height]);
     h.check(size[0] === 1532 && size[1] === 1094, `the canvas has 1532 x 1094 device pixels (${size})`);
-    await page.close();
+    await page.browserContext().close();
   }
 };

@@ -14,6 +14,7 @@ const TESTS = {
   kept: require("./kept.test"),
   phone: require("./phone.test"),
   failure: require("./failure.test"),
+  offline: require("./offline.test"),
 };
 
 (async () => {

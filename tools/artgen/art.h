@@ -18,5 +18,7 @@ void addTooltip(Sheet& sheet);
 void addList(Sheet& sheet);
 // The icon, the start dialog, the profession buttons and the side column.
 void addMisc(Sheet& sheet, const QImage& background);
+// The icon alone, at the current scale.
+QImage icon();
 
 }  // namespace furnace::art

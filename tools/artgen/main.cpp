@@ -1,6 +1,7 @@
 // Writes every picture of the window into a folder: one PNG per picture
 // control, named after the control (and its index), plus the background and
-// the icon; each also at twice the size, as NAME@2x.png. Sizes and places
+// the icon; each also at twice the size, as NAME@2x.png; and the icon at the
+// sizes of a phone's home screen, as icon-SIZE.png. Sizes and places
 // come from the window's control table, so a picture can never disagree
 // with the control that shows it.
 #include <QDir>
@@ -84,6 +85,16 @@ int main(int argc, char** argv) {
             }
             ++written;
         }
+    }
+    // A phone's home screen asks for larger icons than a desktop's.
+    for (const int size : kHomeScreenIconSizes) {
+        art::setScale(size / kIconSize);
+        const QString file = QStringLiteral("icon-%1.png").arg(size);
+        if (!art::icon().save(out.filePath(file), "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        ++written;
     }
     std::printf("%zu pictures written\n", written);
     return 0;

@@ -437,6 +437,8 @@ void processingFurnace(QPainter& p, QRect area) {
     p.drawPath(anvil);
 }
 
+}  // namespace
+
 QImage icon() {
     QImage img = opaqueImage(kIconSize, kIconSize, kWell);
     QPainter p(&img);
@@ -478,6 +480,8 @@ QImage icon() {
     p.drawPath(anvil);
     return img;
 }
+
+namespace {
 
 // The left column of five small round buttons, over the ground.
 QImage sideColumn(const QImage& background) {

@@ -205,6 +205,16 @@ function toggleAdvisor() {
   applyLayout();
 }
 
+// The site kept for offline play, with the pictures of the screen's ratio.
+// A page opened from a file has no worker; one that does not install only
+// means no offline play.
+function keepOffline() {
+  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+  navigator.serviceWorker
+    .register(`sw.js?dense=${ratio > 1 ? 1 : 0}`)
+    .catch((e) => console.warn(`the game will not play offline: ${e}`));
+}
+
 // A move to a screen of another density repaints with its pictures.
 function watchRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
@@ -212,6 +222,7 @@ function watchRatio() {
     () => {
       applyLayout();
       pictures.loadAll();
+      keepOffline();
       watchRatio();
     },
     { once: true }
@@ -294,6 +305,7 @@ async function main() {
   const lost = first.filter((name) => !pictures.loaded(name));
   if (lost.length) throw new Error("pictures did not load: " + lost.join(", "));
   performance.mark("furnace-assets");
+  window.furnace.firstPictures = first;
   paint();
   started = true;
   kept.save();
@@ -305,6 +317,7 @@ async function main() {
     window.furnace.firstFrameShown = performance.now();
     setTimeout(() => pictures.loadAll(), 0);
     setTimeout(() => game._web_warm_up(), 0);
+    setTimeout(keepOffline, 0);
   });
   window.furnace.ready = true;
 }
