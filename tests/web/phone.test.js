@@ -1,7 +1,8 @@
 // The page on a phone held upright and sideways (touch, pixel ratio 3) and
 // on a laptop with a mouse: the whole game on the screen with no sideways
-// scroll, the shared scenario played by taps, and the advisor opened,
-// scrolled and closed by its button.
+// scroll, the shared scenario played by taps with a reload in the middle
+// that brings back the same state lines, and the advisor opened, scrolled
+// and closed by its button.
 "use strict";
 
 const fs = require("node:fs");
@@ -38,6 +39,13 @@ async function fits(page, where) {
   h.check(Math.abs(m.ratio - 766 / 547) < 0.01, `${where}: the game keeps its shape`);
 }
 
+// Once every picture has come (a reload would cut their loading short).
+async function reload(page) {
+  await page.waitForNetworkIdle({ idleTime: 200 });
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+}
+
 async function press(page, screen, x, y) {
   if (screen.touch) await h.tap(page, x, y);
   else await h.click(page, x, y);
@@ -51,7 +59,10 @@ async function pressElement(page, screen, selector) {
 
 module.exports = async function phone({ browser, url }) {
   for (const screen of SCREENS) {
-    const page = await h.open(browser, url, { clock: true, ...screen });
+    // The session is kept across the reload below; none from before.
+    const page = await h.open(browser, url, { clock: true, keep: true, ...screen });
+    await page.evaluate(() => localStorage.clear());
+    await reload(page);
     await fits(page, screen.name);
 
     // The advisor by its button: opened, scrolled, closed.
@@ -59,9 +70,18 @@ module.exports = async function phone({ browser, url }) {
     if (await shown()) await pressElement(page, screen, "#advisor-toggle");
     h.check(!(await shown()), `${screen.name}: the button closes the advisor`);
     await fits(page, screen.name + " without the advisor");
+    // A reload starts the page's clock again at 0.
     let clock = 0;
+    let reloadedAt = 0;
     const steps = scenario.steps;
     for (const [i, step] of steps.entries()) {
+      if (i === Math.floor(steps.length / 2)) {
+        const before = await page.evaluate(() => furnace.stateLines());
+        await reload(page);
+        reloadedAt = clock;
+        const after = await page.evaluate(() => furnace.stateLines());
+        h.check(JSON.stringify(after) === JSON.stringify(before), `${screen.name}: a reload before step ${i + 1} keeps the game:\n${after.join("\n")}`);
+      }
       const where = `${screen.name}, step ${i + 1} (${step.what})`;
       if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
       if (step.closeBox) await pressElement(page, screen, "#box-ok");
@@ -70,7 +90,7 @@ module.exports = async function phone({ browser, url }) {
       if (at) await press(page, screen, at[0], at[1]);
       if (step.wait) {
         clock += step.wait;
-        await page.setClock(clock);
+        await page.setClock(clock - reloadedAt);
         await page.evaluate(() => furnace.catchUp());
       }
       const lines = await page.evaluate(() => furnace.stateLines());
