@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game_fixture.h"
 #include "panels/auto_processing.h"
 #include "session/invariants.h"
@@ -157,6 +160,43 @@ TEST(SessionAdvisor, ItsHintNamesWhatTheDeviceHas) {
     EXPECT_EQ(hint(), "按 F2 隐藏或显示本窗口。");
     s.setKeyboard(false);
     EXPECT_EQ(hint(), "点“赔率顾问”按钮隐藏或显示本窗口。") << "no F2 on a phone";
+}
+
+// Measures at a fixed width per byte and remembers every text it was asked.
+struct RecordingMeasure final : TextMeasure {
+    std::set<std::string, std::less<>> asked;
+    double width(const FontSpec&, std::string_view text) override {
+        asked.emplace(text);
+        return 6.0 * static_cast<double>(text.size());
+    }
+    double ascent(const FontSpec&) override { return 10; }
+    double descent(const FontSpec&) override { return 3; }
+};
+
+// The warm-up a slow front end runs after its first frame lays the panel of
+// a fresh piece out ahead of time; the game and the panel stay exactly as
+// they would be without it.
+TEST(SessionAdvisor, WarmingUpMeasuresTheFirstChoiceAheadAndChangesNothing) {
+    Driven<SeededSource> warmed(7U), cold(7U);
+    RecordingMeasure early, late;
+    for (auto* d : {&warmed, &cold}) {
+        d->press("kaishi");
+        d->press("zhiye", 1);
+    }
+    const auto panel = [](Driven<SeededSource>& d, RecordingMeasure& m) {
+        return d.s.advisorPanel(m, 547, 0).ops;
+    };
+    panel(warmed, early);
+    panel(cold, late);
+    warmed.s.prepareAdvisor(early);
+    EXPECT_EQ(panel(warmed, early), panel(cold, late));
+    const std::size_t before = early.asked.size(), coldBefore = late.asked.size();
+    for (auto* d : {&warmed, &cold}) d->press("xzb", 1);
+    EXPECT_EQ(warmed.s.save(), cold.s.save());
+    EXPECT_EQ(panel(warmed, early), panel(cold, late));
+    const std::size_t newWarm = early.asked.size() - before, newCold = late.asked.size() - coldBefore;
+    EXPECT_GT(newCold, 20U) << "the first choice brings many new texts";
+    EXPECT_LE(newWarm * 5, newCold) << "most were measured ahead";
 }
 
 // A played session's bytes give back the same session, at a new clock.

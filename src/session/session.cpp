@@ -2,6 +2,7 @@
 
 #include "advisor/game_view.h"
 #include "flow/wiring.h"
+#include "model/catalogue.h"
 #include "panels/auto_processing.h"
 #include "session/window_paint.h"
 
@@ -131,6 +132,26 @@ const advisor::AdvisorContent& Session::advisorContent() {
 
 AdvisorPanel Session::advisorPanel(TextMeasure& measure, double height, double scroll) {
     return layoutAdvisor(advisorContent(), form_->ws.speed, height, scroll, measure);
+}
+
+void Session::prepareAdvisor(TextMeasure& measure) {
+    advisor_->prepare(form_->s.jgxz);
+    // The panel of a fresh piece of each family, laid out whole and thrown
+    // away: a front end that measures slowly (a browser's canvas) then finds
+    // most of the first choice's texts measured already.
+    advisor::AdvisorInput in = advisor::inputOf(*form_);
+    in.keyboard = keyboard_;
+    for (const Family wanted : {Family::SevenHole, Family::Helmet, Family::ShoeShield}) {
+        int piece = 1;
+        while (isPiece(piece + 1) && family(piece) != wanted) ++piece;
+        advisor::AdvisorInput fresh = in;
+        fresh.profession = professionOf(piece);
+        fresh.piece = piece;
+        fresh.level = fresh.processingGrade = fresh.holes = fresh.punchingGrade = 0;
+        fresh.luck = {};
+        // Tall enough for every row, so that every text is measured.
+        layoutAdvisor(advisor_->update(fresh), form_->ws.speed, 1e5, 0, measure);
+    }
 }
 
 AdvisorAction speedAction(AutoSpeed speed) {

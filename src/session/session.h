@@ -69,8 +69,10 @@ public:
     const advisor::AdvisorContent& advisorContent();
     AdvisorPanel advisorPanel(TextMeasure& measure, double height, double scroll);
     bool advisorShown() const { return advisorShown_; }
-    // The advisor's figures for a fresh piece, ahead of the first choice.
-    void prepareAdvisor() { advisor_->prepare(form_->s.jgxz); }
+    // The advisor's figures for a fresh piece, and the panel's words and
+    // figures measured, ahead of the player's first choice. Changes nothing
+    // the game or the advisor shows.
+    void prepareAdvisor(TextMeasure& measure);
     // Whether the device has a keyboard, for the advisor's hints.
     void setKeyboard(bool keyboard) { keyboard_ = keyboard; }
 

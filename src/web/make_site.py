@@ -215,6 +215,9 @@ def main(root, module, site, cache):
             text = text.replace('@PICTURES@', json.dumps(table, separators=(',', ':')))
             text = text.replace('@TITLE@', ''.join(name_and_version(root)))
             text = text.replace('@THEME@', THEME)
+            text = text.replace('@BACKGROUND@', table['files']['background.png'][0])
+            modules = [n for n in PAGE_FILES if n.endswith('.js') and n != 'main.js']
+            text = text.replace('@MODULES@', '\n'.join('<link rel="modulepreload" href="%s">' % n for n in modules))
         (site / name).write_text(text, encoding='utf-8')
     manifest(root, site)
     worker(page, site)

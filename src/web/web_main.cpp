@@ -166,9 +166,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_advisor(double height, double scroll) {
     return reply(e);
 }
 
-// The advisor's figures for a fresh piece, worked out once the first frame
+// The advisor's figures for a fresh piece and its texts measured, once the first frame
 // is up, so that the player's first choice costs a look-up. Draws no roll.
-EMSCRIPTEN_KEEPALIVE void web_warm_up() { session().prepareAdvisor(); }
+EMSCRIPTEN_KEEPALIVE void web_warm_up() { session().prepareAdvisor(page().measure); }
 
 // The session as bytes to keep (nothing once the game is over).
 EMSCRIPTEN_KEEPALIVE const char* web_save() {

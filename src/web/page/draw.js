@@ -95,12 +95,18 @@ function drawPicture(ctx, entry, x, y, ratio) {
 export function measurer(ctx) {
   const widths = new Map();
   const metrics = new Map();
+  // Setting a canvas's font parses it again; most texts come in one face.
+  let font = "";
+  const use = (face, px, bold) => {
+    const wanted = fontOf(face, px, bold);
+    if (wanted !== font) ctx.font = font = wanted;
+  };
   return {
     width(face, px, bold, s) {
       const key = face + "/" + px + "/" + bold + "/" + s;
       let w = widths.get(key);
       if (w === undefined) {
-        ctx.font = fontOf(face, px, bold);
+        use(face, px, bold);
         w = ctx.measureText(s).width;
         widths.set(key, w);
       }
@@ -110,7 +116,7 @@ export function measurer(ctx) {
       const key = face + "/" + px + "/" + bold;
       let m = metrics.get(key);
       if (m === undefined) {
-        ctx.font = fontOf(face, px, bold);
+        use(face, px, bold);
         const t = ctx.measureText("中");
         m = { ascent: t.fontBoundingBoxAscent, descent: t.fontBoundingBoxDescent };
         metrics.set(key, m);
@@ -121,6 +127,7 @@ export function measurer(ctx) {
     forget() {
       widths.clear();
       metrics.clear();
+      font = "";
     },
   };
 }

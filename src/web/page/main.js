@@ -295,13 +295,16 @@ async function main() {
   window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor }));
   restoreKept();
   applyLayout();
-  await faces;
-  measure.forget();
-  game._web_faces_loaded();
+  // The first frame's pictures load beside the faces: what a frame shows
+  // does not depend on how wide its texts are.
   const first = readOps(reply(game, game._web_paint()))
     .filter((op) => op.kind === "picture")
     .map((op) => op.asset);
-  await pictures.whenFirstLoaded(first);
+  const firstPictures = pictures.whenFirstLoaded(first);
+  await faces;
+  measure.forget();
+  game._web_faces_loaded();
+  await firstPictures;
   const lost = first.filter((name) => !pictures.loaded(name));
   if (lost.length) throw new Error("pictures did not load: " + lost.join(", "));
   performance.mark("furnace-assets");
