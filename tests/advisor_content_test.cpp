@@ -127,8 +127,9 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
     };
     const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({0, 0}, 10));
     for (const Case k :
-         {Case{100, true, "比 77.6% 的玩家运气好"}, Case{254, true, "比 50.0% 的玩家运气好"},
-          Case{257, false, "比 50.2% 的玩家运气差"}, Case{2000, false, "比 99.6% 的玩家运气差"}}) {
+         {Case{100, true, "比 77.7% 的玩家运气好"}, Case{254, true, "比 50.1% 的玩家运气好"},
+          Case{257, false, "比 49.7% 的玩家运气好"}, Case{2000, false, "比 0.35% 的玩家运气好"},
+          Case{20000, false, "比 <0.0001% 的玩家运气好"}}) {
         AdvisorInput in = pieceAt(1, 10, -5, Panel::Processing);
         const auto gold = static_cast<double>(90 * k.attempts);
         in.luck = {true, 0, 0, 10, k.attempts, gold, k.attempts, gold};

@@ -118,8 +118,10 @@ TEST(AdvisorLuck, StandsAgainstTheWholeDistribution) {
         const auto l = luckFigures(r);
         ASSERT_TRUE(l);
         const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({3, 5}, 12));
-        EXPECT_DOUBLE_EQ(l->fewer, d.cdf(attempts - 1));
-        EXPECT_DOUBLE_EQ(l->more, odds::luckOf(d, attempts).more);
+        const double same = d.cdf(attempts) - d.cdf(attempts - 1);
+        EXPECT_NEAR(l->luckierThan, 1 - d.cdf(attempts) + same / 2, 1e-12);
+        EXPECT_DOUBLE_EQ(l->luckierThan, odds::luckOf(d, attempts).luckierThan());
+        EXPECT_FALSE(l->everyoneAlike);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "app/fonts.h"
 #include "app/game_box.h"
 #include "app/main_window.h"
+#include "app/placement.h"
 #include "app/qtext.h"
 #include "app/run.h"
 #include "model/catalogue.h"
@@ -234,6 +236,73 @@ TEST_F(AppTest, TheAdvisorFollowsTheGameAndPlacesBoostsThroughPlusAndMinus) {
     pressAdvisorButton(window, AdvisorAction::PlaceSuggested);
     EXPECT_EQ(window.form().w.caption("sxgs"), std::to_string(*suggested));
     EXPECT_EQ(rng.left(), 0U) << "the advisor draws no roll";
+}
+
+// The pair on the screens players have, with frames as a window manager
+// draws them: 1366x768 and 1920x1080 with a panel at the foot, and
+// 1920x1080 at 200 % (960x540 logical pixels).
+TEST(AppPlacement, ThePairIsOneBlockAndTheGamesTitleBarStaysOnScreen) {
+    const QSize game(766 + 2, 547 + 25), advisor(330 + 2, 547 + 25);
+    struct Case {
+        QRect area;
+        bool beside;
+    };
+    for (const Case& k : {Case{QRect(0, 0, 1366, 738), true}, Case{QRect(0, 0, 1920, 1050), true},
+                          Case{QRect(0, 0, 960, 525), false}, Case{QRect(1920, 30, 1366, 738), true}}) {
+        const PairPlace p = placePair(game, advisor, k.area);
+        const QRect g(p.game, game), a(p.advisor, advisor);
+        EXPECT_TRUE(k.area.contains(g.topLeft()) && k.area.contains(g.topRight()))
+            << "the title bar is on screen";
+        EXPECT_EQ(p.advisorBeside, k.beside) << k.area.width();
+        if (!k.beside) continue;
+        EXPECT_FALSE(g.intersects(a)) << "neither covers the other";
+        EXPECT_TRUE(k.area.contains(g | a));
+        EXPECT_EQ(a.left(), g.right() + 1);
+        EXPECT_EQ(a.top(), g.top());
+        EXPECT_LE(std::abs((g.left() - k.area.left()) - (k.area.right() - a.right())), 1)
+            << "centred as one block";
+    }
+}
+
+TEST(AppPlacement, ARememberedPlaceCountsOnlyWhollyOnOneScreen) {
+    const QList<QRect> areas = {QRect(0, 0, 1920, 1050), QRect(1920, 0, 1366, 738)};
+    const QSize advisor(332, 572);
+    for (const auto& [at, usable] : {std::pair{QPoint(100, 100), true},
+                                     {QPoint(1920 + 900, 100), true},
+                                     {QPoint(5000, 5000), false},
+                                     {QPoint(-20, 100), false},
+                                     {QPoint(1800, 100), false},           // across the two screens
+                                     {QPoint(1920 + 100, 400), false}}) {  // below the small one's foot
+        EXPECT_EQ(wholeOnScreen(QRect(at, advisor), areas), usable) << at.x() << "," << at.y();
+    }
+}
+
+// What the settings hold from an earlier run: a place on a screen that is
+// gone, or a value that is no place at all, leaves the advisor beside the
+// game; a place wholly on a screen is kept.
+TEST(AppPlacement, TheAdvisorComesBackBesideTheGameFromAPlaceItCannotUse) {
+    const QPoint kept(1920 + 200, 300);  // on the second screen
+    for (const auto& [saved, keptThere] : {std::pair{QVariant(QPoint(5000, 5000)), false},
+                                           {QVariant(QStringLiteral("@Point(1 2")), false},
+                                           {QVariant(QPoint(-200, 10)), false},
+                                           {QVariant(kept), true}}) {
+        QSettings().setValue(QStringLiteral("advisor/position"), saved);
+        QSettings().setValue(QStringLiteral("advisor/visible"), true);
+        ScriptedSource rng;
+        MainWindow window(rng);
+        window.centre();
+        window.show();
+        window.restoreAdvisor();
+        ASSERT_TRUE(window.advisor().isVisible());
+        const QRect game = window.frameGeometry(), advisor = window.advisor().frameGeometry();
+        if (keptThere) {
+            EXPECT_EQ(advisor.topLeft(), kept);
+        } else {
+            EXPECT_EQ(advisor.left(), game.right() + 1) << saved.toString().toStdString();
+            EXPECT_EQ(advisor.top(), game.top());
+        }
+    }
+    QSettings().remove(QStringLiteral("advisor/position"));
 }
 
 // The speed buttons through the real widgets, on a clock the test moves as

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "advisor/advisor.h"
 #include "odds_report/format.h"
 #include "odds_report/messages.h"
 #include "odds_report/report.h"
@@ -140,9 +142,74 @@ TEST(OddsCli, NamesOfFamiliesAndGoalsReachTheirEnums) {
     }
 }
 
+// The one luck figure, the mid-rank percentile, as the advisor writes it and
+// as furnace-odds luck writes it, in the same form.
+TEST(OddsCliAndAdvisor, ReadTheSameLuckFigure) {
+    struct Run {
+        int from, to;
+        long long attempts;
+        const char* luckierThan;
+    };
+    const Run runs[] = {
+        {0, 6, 10, "32.8"},     // 8.35 % need exactly 10
+        {0, 2, 3, "5.0"},       // nobody needs more than 3, one in ten needs 3
+        {0, 10, 100, "77.7"},   // a lucky run
+        {0, 10, 2000, "0.35"},  // far in the tail
+        {3, 12, 10, "99.9"},    // better than nearly everyone, never shown as 100
+    };
+    for (const Run& r : runs) {
+        const std::string args = "luck --from " + std::to_string(r.from) + " --to " + std::to_string(r.to) +
+                                 " --attempts " + std::to_string(r.attempts);
+        EXPECT_NE(run(args).text.find(std::string("luckier than ") + r.luckierThan + "% of players"),
+                  std::string::npos)
+            << args << "\n"
+            << run(args).text;
+        EXPECT_NE(run(args, kChinese).text.find(std::string("比 ") + r.luckierThan + "% 的玩家运气好"),
+                  std::string::npos)
+            << args << "\n"
+            << run(args, kChinese).text;
+
+        ProcessingHistory h;
+        h.started = true;
+        h.startLevel = r.from;
+        h.bestLevel = r.to;
+        h.attempts = h.attemptsToBest = r.attempts;
+        advisor::AdvisorInput in;
+        in.profession = 1;
+        in.piece = 1;
+        in.level = r.to;
+        in.luck = h;
+        advisor::Advisor a;
+        const advisor::AdvisorContent& c = a.update(in);
+        EXPECT_TRUE(std::any_of(c.rows.begin(), c.rows.end(), [&](const advisor::Row& row) {
+            return row.text == std::string("比 ") + r.luckierThan + "% 的玩家运气好";
+        })) << args;
+    }
+}
+
+// Destruction per attempt and per hole are two figures with two names.
+TEST(OddsCliAndAdvisor, NameEachDestructionChanceByWhatItCounts) {
+    const Output zh = run("punch --family seven", kChinese);
+    EXPECT_NE(zh.text.find("此孔爆掉"), std::string::npos) << zh.text;
+    EXPECT_EQ(zh.text.find("爆的概率"), std::string::npos) << zh.text;
+    advisor::AdvisorInput in;
+    in.profession = 1;
+    in.piece = 1;
+    in.holes = 3;
+    in.panel = advisor::Panel::Punching;
+    advisor::Advisor a;
+    const advisor::AdvisorContent& c = a.update(in);
+    const auto hole = std::find_if(c.rows.begin(), c.rows.end(),
+                                   [](const advisor::Row& row) { return row.text.rfind("第 4 孔", 0) == 0; });
+    ASSERT_NE(hole, c.rows.end());
+    // The fourth hole of a seven-hole piece with no boost items: 30 %, and 28.7 % of attempts destroy it.
+    EXPECT_EQ(hole->figure, "成功 30% · 本次爆掉 28.7%");
+}
+
 TEST(OddsCli, LuckGivesThePercentile) {
+    // Every player needs one attempt: each is luckier than half the others.
     const Json sure = runJson("luck --from 0 --to 1 --attempts 1");
-    EXPECT_EQ(sure.at("percentile"), 100.0);
+    EXPECT_EQ(sure.at("percentile"), 50.0);
     const Json j = runJson("luck --from 0 --to 10 --gold 20000");
     EXPECT_GT(j.at("percentile"), 0.0);
     EXPECT_LT(j.at("percentile"), 100.0);

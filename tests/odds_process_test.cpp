@@ -9,6 +9,7 @@
 
 #include "journey.h"
 #include "model/processing.h"
+#include "odds/percent.h"
 #include "odds/process_odds.h"
 
 namespace furnace::odds {
@@ -152,6 +153,23 @@ TEST(ProcessOdds, HiddenGradeChancesFallWithTheGrade) {
     EXPECT_EQ(hiddenGradeChances(ProcessChain({12, 0}, 15), 3)[3], 1.0);
 }
 
+// One form for every chance the program writes: rounded to the nearest, and
+// never 0 for a chance that is not nil nor 100 for one that is not certain.
+TEST(Percent, OneRoundingRuleForEveryChance) {
+    struct Case {
+        double chance;
+        int decimals;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0.0, 1, "0"},       {1.0, 1, "100"},       {-0.0, 2, "0"},         {1e-12, 1, "<0.0001"},
+        {4e-5, 1, "0.004"},  {0.0097, 1, "0.97"},   {0.45, 1, "45.0"},      {0.78299, 1, "78.3"},
+        {0.1246, 1, "12.5"}, {0.9999, 1, "99.99"},  {0.99999, 1, "99.999"}, {0.9999999, 1, ">99.9999"},
+        {0.999, 1, "99.9"},  {0.71354, 2, "71.35"}, {0.99999, 2, "99.999"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(percentText(k.chance, k.decimals), k.shown) << k.chance;
+}
+
 TEST(Luck, PercentileOfWhatASessionSpent) {
     Distribution d;
     d.pmf = {0.0, 0.5, 0.25, 0.25};
@@ -161,6 +179,9 @@ TEST(Luck, PercentileOfWhatASessionSpent) {
     const Luck lucky = luckOf(d, 1);
     EXPECT_DOUBLE_EQ(lucky.atMost, 0.5);
     EXPECT_DOUBLE_EQ(lucky.more, 0.5);
+    EXPECT_DOUBLE_EQ(lucky.same, 0.5);
+    EXPECT_DOUBLE_EQ(lucky.luckierThan(), 0.75) << "more than half, and half of the equals";
+    EXPECT_DOUBLE_EQ(luckOf(d, 3).luckierThan(), 0.125) << "nobody needs more than 3";
     EXPECT_DOUBLE_EQ(luckOf(d, 0).atMost, 0.0);
     EXPECT_DOUBLE_EQ(luckOf(d, 99).more, 0.0);
 

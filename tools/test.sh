@@ -8,6 +8,8 @@ source tools/packages.sh
 furnace_ensure_packages "${FURNACE_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+# Checks left running in the background end with the script, however it ends.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 # Each stage says how long the one before it took.
 stage_start=$SECONDS
 stage() {
@@ -23,6 +25,11 @@ tools/check-layers.sh
 stage "build and test"
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_WERROR=ON >/dev/null
 cmake --build build/ci -j "$jobs"
+# clang-tidy reads this build's compile commands. It is the longest single
+# check and needs no stage after it, so it runs beside all of them at a lower
+# priority, filling the cores they leave idle; its verdict comes at the end.
+(nice -n 10 run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1) &
+tidy=$!
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
 stage "install and package"
@@ -36,7 +43,7 @@ done
 desktop-file-validate build/ci/stage/usr/share/applications/furnace-sim.desktop
 # The installed furnace-odds finds its installed catalogue.
 chinese=$(build/ci/stage/usr/bin/furnace-odds --lang zh luck --from 0 --to 10 --attempts 300)
-grep -q '百分位' <<<"$chinese" || { echo "the installed furnace-odds did not find its catalogue" >&2; exit 1; }
+grep -q '运气好' <<<"$chinese" || { echo "the installed furnace-odds did not find its catalogue" >&2; exit 1; }
 (cd build/ci && cpack -G DEB >/dev/null)
 contents=$(dpkg-deb --contents build/ci/furnace-sim_*.deb)
 for f in ./usr/bin/furnace-sim ./usr/bin/furnace-odds ./usr/share/locale/zh_CN/LC_MESSAGES/furnace-odds.mo; do
@@ -50,9 +57,7 @@ hardening-check --nocfprotection build/ci/src/app/furnace-sim build/ci/src/odds_
 stage "static analysis"
 cppcheck --quiet --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
     --inline-suppr --error-exitcode=1 -I src -I tests -i tests/web/node_modules src tools bench tests
-run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1 ||
-    { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
-echo "clang-tidy: clean"
+echo "cppcheck: clean; clang-tidy runs on beside the stages below"
 
 stage "build and test under the sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURNACE_WERROR=ON \
@@ -102,4 +107,8 @@ fi
 for log in build/fuzz/events.log build/fuzz/restore.log; do
     echo "$log: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
 done
+
+stage "clang-tidy's results"
+wait "$tidy" || { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
+echo "clang-tidy: clean"
 echo "   ($((SECONDS - stage_start)) s; $SECONDS s in all)"

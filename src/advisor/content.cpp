@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "model/catalogue.h"
+#include "model/format.h"
+#include "odds/percent.h"
 
 namespace furnace::advisor {
 namespace {
@@ -19,11 +21,6 @@ std::string fixed(double value, int decimals) {
 std::string whole(std::int64_t v) { return std::to_string(v); }
 std::string wholeOf(double v) { return fixed(v, 0); }
 std::string tenths(double v) { return fixed(v, 1); }
-
-// A share of players to one decimal, rounded down so that nobody reads
-// 100 % where some players did better (the nudge keeps 0.1 less its
-// rounding error at 10.0).
-std::string shareText(double share) { return tenths(std::floor(share * 1000.0 + 1e-9) / 10.0); }
 
 std::string signedPoints(int v) { return (v > 0 ? "+" : "") + std::to_string(v) + "%"; }
 
@@ -39,8 +36,11 @@ std::string spread(const Spread& s, bool meanInTenths) {
     return (meanInTenths ? tenths(s.mean) : wholeOf(s.mean)) + " · " + whole(s.median) + " · " + whole(s.p90);
 }
 
-std::string holeChances(const odds::HoleOdds& h) {
-    return "成功 " + percentText(h.success) + " · 爆掉 " + percentText(h.destroy);
+// A hole's chances per attempt; the success rate of the placement on the
+// panel in the panel's own form.
+std::string holeChances(const odds::HoleOdds& h, bool asThePanelShows) {
+    return "成功 " + (asThePanelShows ? formatPercentNumber(h.success) + "%" : percentText(h.success)) +
+           " · 本次爆掉 " + percentText(h.destroy);
 }
 
 class Writer {
@@ -113,11 +113,11 @@ void writePunching(Writer& w, const AdvisorInput& in, const PunchingFigures& p) 
         return;
     }
     w.line("第 " + std::to_string(p.hole) + " 孔，放 " + whole(in.boosts) + " 个三级幻想之星",
-           holeChances(p.now));
-    w.line("最省方案：本孔放 " + whole(p.suggested) + " 个", holeChances(p.planned));
+           holeChances(p.now, true));
+    w.line("最省方案：本孔放 " + whole(p.suggested) + " 个", holeChances(p.planned, false));
     w.place(Style::Button);
     w.line("按此方案打满本件", percentText(p.completion));
-    w.line("每打满一件估计花费", "约 " + wholeOf(p.costPerCompleted));
+    w.line("每打满一件估计花费", "约 " + wholeOf(p.costPerCompleted) + " 金币");
     w.note("爆掉的装备换一件新的从头打；花费按材料查询的估算。");
 }
 
@@ -141,27 +141,18 @@ void writeLuck(Writer& w, const AdvisorInput& in, const std::optional<LuckFigure
     const ProcessingHistory& r = in.luck;
     w.line("从 +" + std::to_string(r.startLevel) + " 首次到 +" + std::to_string(r.bestLevel),
            whole(r.attemptsToBest) + " 次 · " + wholeOf(r.goldToBest) + " 金币");
-    if (l->fewer == 0 && l->more == 0) {
+    if (l->everyoneAlike) {
         w.finding("每位玩家都一样", kTextColour);
-    } else if (l->more >= l->fewer) {
-        w.finding("比 " + shareText(l->more) + "% 的玩家运气好", kLuckyColour);
     } else {
-        w.finding("比 " + shareText(l->fewer) + "% 的玩家运气差", kUnluckyColour);
+        w.finding("比 " + percentText(l->luckierThan) + " 的玩家运气好",
+                  l->luckierThan >= 0.5 ? kLuckyColour : kUnluckyColour);
     }
     w.place(Style::Chart);
 }
 
 }  // namespace
 
-std::string percentText(double chance) {
-    if (chance <= 0) return "0%";
-    if (chance >= 1) return "100%";
-    const double x = chance * 100;
-    if (x < 0.01) return "<0.01%";
-    std::string s = fixed(x, x < 1 ? 2 : 1);
-    if (s == "100.0") s = "99.9";
-    return s + "%";
-}
+std::string percentText(double chance) { return odds::percentText(chance) + "%"; }
 
 AdvisorContent compose(const AdvisorInput& in, Figures figures) {
     AdvisorContent c;

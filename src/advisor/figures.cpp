@@ -66,8 +66,9 @@ std::optional<LuckFigures> luckFigures(const ProcessingHistory& r) {
     const odds::ProcessChain chain({r.startLevel, r.startStreak}, r.bestLevel);
     odds::Distribution d = odds::attemptsDistribution(chain, {0.99, r.attemptsToBest});
     LuckFigures l;
-    l.fewer = std::min(1.0, d.cdf(r.attemptsToBest - 1));
-    l.more = odds::luckOf(d, r.attemptsToBest).more;
+    const odds::Luck luck = odds::luckOf(d, r.attemptsToBest);
+    l.luckierThan = luck.luckierThan();
+    l.everyoneAlike = luck.same >= 1 - 1e-12;
     // About kChartBars bars of a round width, up to the end of the last bar.
     const std::int64_t end = std::max(d.percentile(0.99), r.attemptsToBest) + 1;
     l.barWidth = roundStep((end + kChartBars - 1) / kChartBars);

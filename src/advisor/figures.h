@@ -60,8 +60,10 @@ PunchingFigures punchingFigures(Family f, int holes, std::int64_t boosts, const 
 // The piece's attempts to first reach its best level against the exact
 // distribution of that number from where it started.
 struct LuckFigures {
-    double fewer = 0;  // share of players who needed fewer attempts
-    double more = 0;   // share who needed more
+    // The share of players this one did better than, half of those who
+    // needed exactly as many counted (odds::Luck::luckierThan).
+    double luckierThan = 0;
+    bool everyoneAlike = false;  // every player needs the same
     // The distribution in bars of equal width, bar k holding the attempts
     // k * barWidth .. (k + 1) * barWidth - 1, on past its 99th percentile
     // and the player's count.

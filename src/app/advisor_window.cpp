@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/placement.h"
 #include "app/replay.h"
 
 namespace furnace {
@@ -38,14 +39,17 @@ void AdvisorWindow::refresh() {
     update();
 }
 
-void AdvisorWindow::placeBeside(const QWidget& game) {
-    const QRect frame = game.frameGeometry();
+bool AdvisorWindow::placeBeside(const QWidget& game) {
     const QScreen* screen = game.screen() ? game.screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
-    const int border = frameGeometry().width() - width();
-    const int outer = width() + std::max(0, border);
-    const int x = frame.right() + 1 + outer <= area.right() + 1 ? frame.right() + 1 : frame.left() - outer;
-    move(std::max(area.left(), x), frame.top());
+    // Until the window manager has framed this window, its frame is taken
+    // to be the game's.
+    const QSize border =
+        isVisible() ? frameGeometry().size() - size() : game.frameGeometry().size() - game.size();
+    QPoint at;
+    if (!besideGame(game.frameGeometry(), size() + border, area, at)) return false;
+    move(at);
+    return true;
 }
 
 void AdvisorWindow::paintEvent(QPaintEvent* /*event*/) {

@@ -19,9 +19,10 @@ public:
     void refresh();
     const AdvisorPanel& panel() const { return panel_; }
 
-    // Beside `game`'s frame: to its right, or to its left when the screen
-    // has no room there.
-    void placeBeside(const QWidget& game);
+    // Beside `game`'s frame, top edges aligned: to its right, or to its left
+    // when the screen has no room there; false, and not moved, when neither
+    // side has room.
+    bool placeBeside(const QWidget& game);
 
 signals:
     // A button of the panel, or the window's own close button.

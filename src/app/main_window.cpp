@@ -18,6 +18,7 @@
 
 #include "app/fonts.h"
 #include "app/game_box.h"
+#include "app/placement.h"
 #include "app/qtext.h"
 #include "model/version.h"
 #include "odds_report/report.h"
@@ -54,6 +55,8 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     f2->setContext(Qt::ApplicationShortcut);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { showHelp(); });
     f1->setContext(Qt::ApplicationShortcut);
+    // A screen unplugged, or a laptop undocked: neither window is left off every screen.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { keepOnScreen(); });
 
     menu_ = new QMenu(this);
     // The menu in the colours of the game's painted panels.
@@ -74,14 +77,41 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     menu_->popup(event->globalPos());
 }
 
+namespace {
+
+QList<QRect> availableAreas() {
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens()) areas.push_back(s->availableGeometry());
+    return areas;
+}
+
+}  // namespace
+
 void MainWindow::restoreAdvisor() {
     const QSettings settings;
-    if (settings.contains(QStringLiteral("advisor/position"))) {
-        advisor_->move(settings.value(QStringLiteral("advisor/position")).toPoint());
-    } else {
-        advisor_->placeBeside(*this);
+    const QVariant saved = settings.value(QStringLiteral("advisor/position"));
+    const QSize frame = advisor_->size() + (frameGeometry().size() - size());
+    bool shown = settings.value(QStringLiteral("advisor/visible"), true).toBool();
+    // A place on a screen that is gone, or a value that is no place, is
+    // forgotten: the advisor goes beside the game.
+    advisorBeside_ = !(saved.typeId() == QMetaType::QPoint &&
+                       wholeOnScreen(QRect(saved.toPoint(), frame), availableAreas()));
+    if (!advisorBeside_) {
+        advisor_->move(saved.toPoint());
+    } else if (!advisor_->placeBeside(*this)) {
+        // No room beside the game: rather than cover it, the advisor waits for F2.
+        shown = false;
     }
-    if (settings.value(QStringLiteral("advisor/visible"), true).toBool()) canvas_->act(AdvisorAction::Show);
+    if (shown) canvas_->act(AdvisorAction::Show);
+}
+
+void MainWindow::keepOnScreen() {
+    const QList<QRect> areas = availableAreas();
+    if (!wholeOnScreen(frameGeometry(), areas)) centre();
+    if (!wholeOnScreen(advisor_->frameGeometry(), areas)) {
+        advisor_->placeBeside(*this);
+        advisorBeside_ = true;
+    }
 }
 
 void MainWindow::toggleAdvisor() {
@@ -120,7 +150,10 @@ void MainWindow::showHelp() {
             "打孔：右边的打孔炉为装备打孔，+ / − 放置三级幻想之星提高成功率；失败可能爆掉装备。\n"
             "材料查询 / 打孔查询：看一看到现在一共花了多少。× 重新开始。\n\n"
             "赔率顾问\n"
-            "在游戏旁边给出当前装备的准确赔率：成功率、到 +10 和 +15 的花费、打孔的最省方案和你的运气。\n\n"
+            "在游戏旁边给出当前装备的准确赔率：成功率、到 +10 和 +15 的花费、打孔的最省方案和你的运气。\n"
+            "运气：“比 X % 的玩家运气好”里的 X "
+            "是比你用的次数多的玩家的比例，再加上和你正好一样多的玩家的一半。\n"
+            "本次爆掉是这一次打孔爆掉装备的概率；furnace-odds 的此孔爆掉是这一孔最终爆掉装备的概率。\n\n"
             "按键\n"
             "F1 帮助　F2 显示或隐藏赔率顾问　右键 菜单\n\n"
             "版本 %1")
@@ -184,17 +217,19 @@ void MainWindow::openReport() {
 void MainWindow::centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    // The whole frame, title bar included, is centred; until a window manager
-    // has framed the window, its frame is the client area alone.
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-    if (frame.size() == size() && !framed_) {
+    // The whole frame, title bar included, with the advisor's frame beside
+    // it (framed alike); until a window manager has framed the window, its
+    // frame is the client area alone.
+    const QSize decoration = frameGeometry().size() - size();
+    move(placePair(frameGeometry().size(), advisor_->size() + decoration, screen->availableGeometry()).game);
+    if (decoration == QSize(0, 0) && !framed_) {
         // The frame is known once the window manager has framed the shown
-        // window, before its first frame is painted: centre again then.
+        // window, before its first frame is painted: place both again then.
         framed_ = true;
         connect(canvas_, &Canvas::firstPaint, this, [this] {
-            if (frameGeometry().size() != size()) centre();
+            if (frameGeometry().size() == size()) return;
+            centre();
+            if (advisorBeside_) advisor_->placeBeside(*this);
         });
     }
 }

@@ -28,10 +28,13 @@ public:
 
     AdvisorWindow& advisor() { return *advisor_; }
 
-    // Centres the window, frame and all, on the screen it will appear on.
+    // Places the window, frame and all, on the screen it will appear on:
+    // centred together with the advisor where both fit side by side, and
+    // never with its title bar off the screen.
     void centre();
-    // Shows the advisor where it was last time, or beside the game on the
-    // first start; hides it if the player hid it.
+    // Shows the advisor where it was last time if all of it is on a screen
+    // now, else beside the game; hides it if the player hid it, or if there
+    // is no room beside the game (F2 shows it).
     void restoreAdvisor();
     // F2: shows or hides the advisor, and remembers it.
     void toggleAdvisor();
@@ -50,6 +53,8 @@ protected:
 
 private:
     void rememberAdvisor() const;
+    // Brings back a window that a screen's going away has left off every screen.
+    void keepOnScreen();
     // Shows, hides and refreshes the advisor's window as the session has it.
     void followAdvisor();
 
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<Pictures> pictures_;
     Canvas* canvas_;
     bool framed_ = false;
+    bool advisorBeside_ = false;  // placed beside the game, not where it was left
     AdvisorWindow* advisor_;
     class QMenu* menu_;
     std::unique_ptr<class QTemporaryFile> report_;

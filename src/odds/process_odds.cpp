@@ -341,7 +341,8 @@ ProcessOdds processOdds(ProcessState start, int target) {
 
 Luck luckOf(const Distribution& d, std::int64_t spent) {
     const double atMost = std::min(1.0, d.cdf(spent));
-    return {atMost, std::max(0.0, 1.0 - atMost)};
+    const double same = std::max(0.0, atMost - std::min(1.0, d.cdf(spent - 1)));
+    return {atMost, std::max(0.0, 1.0 - atMost), same};
 }
 
 }  // namespace furnace::odds

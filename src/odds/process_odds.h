@@ -94,11 +94,17 @@ struct ProcessOdds {
 
 ProcessOdds processOdds(ProcessState start, int target);
 
-// How lucky a session was: the share of players who needed at most as much
-// (P(X <= spent)) and the share who needed strictly more.
+// How lucky a session was: the shares of players who needed at most as
+// much (P(X <= spent)), strictly more, and exactly as much.
 struct Luck {
     double atMost;
     double more;
+    double same;
+
+    // The one luck figure the program shows: the share of players this one
+    // did better than, counting half of those who needed exactly as much
+    // (the mid-rank percentile). "比 X % 的玩家运气好".
+    double luckierThan() const { return more + same / 2; }
 };
 Luck luckOf(const Distribution& d, std::int64_t spent);
 

@@ -216,6 +216,11 @@ void addLuckCommand(CLI::App& app, int& rc, const Messages& tr) {
         cmd->add_option("--gold", o->gold, tr("Gold the session spent"))->check(wholeAtLeast(0, tr));
     byAttempts->excludes(byGold);
     cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
+    cmd->footer(
+        // xgettext:no-c-format
+        tr("Luckier than X % of players: X is the share of players who needed more than the session,\n"
+           "plus half of those who needed exactly as much (the JSON's percentile). The advisor shows\n"
+           "the same figure."));
     runWith(cmd, o, runLuck, rc, tr);
 }
 
@@ -272,8 +277,17 @@ std::string HelpFormatter::make_group(std::string group, bool is_positional,
     return CLI::Formatter::make_group(get_label(group), is_positional, std::move(opts));
 }
 
+// What an option excludes goes under its description, in the description's
+// column, rather than past the end of the option's name.
 std::string HelpFormatter::make_option(const CLI::Option* opt, bool is_positional) const {
-    return entry(make_option_name(opt, is_positional) + make_option_opts(opt), make_option_desc(opt));
+    std::string opts = make_option_opts(opt);
+    std::string description = make_option_desc(opt);
+    const std::size_t excludes = opts.find(" " + get_label("Excludes") + ":");
+    if (excludes != std::string::npos) {
+        description += (description.empty() ? "" : "\n") + opts.substr(excludes + 1);
+        opts.erase(excludes);
+    }
+    return entry(make_option_name(opt, is_positional) + opts, description);
 }
 
 // The kind of value comes first (" INT:0 to 15 REQUIRED"); CLI11 looks up a

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "odds/percent.h"
 #include "odds/process_odds.h"
 #include "odds_cli/command.h"
 #include "odds_cli/json.h"
@@ -17,8 +18,9 @@ void printLuckJson(const LuckOptions& o, std::int64_t spent, const Luck& luck) {
                {"to", o.to},
                {"measure", o.attempts.has_value() ? "attempts" : "gold"},
                {"spent", spent},
-               {"percentile", 100.0 * luck.atMost},
+               {"percentile", 100.0 * luck.luckierThan()},
                {"share_needing_at_most", luck.atMost},
+               {"share_needing_as_much", luck.same},
                {"share_needing_more", luck.more}});
 }
 
@@ -35,11 +37,12 @@ int runLuck(const LuckOptions& o, const Messages& tr) {
         printLuckJson(o, spent, luck);
         return 0;
     }
-    std::printf(byAttempts ? tr("From +%d to +%d with %lld attempts: percentile %.2f\n")
-                           : tr("From +%d to +%d with %lld gold: percentile %.2f\n"),
-                o.from, o.to, static_cast<long long>(spent), 100.0 * luck.atMost);
-    std::printf(tr("%.2f%% of players need at most that much; %.2f%% need more.\n"), 100.0 * luck.atMost,
-                100.0 * luck.more);
+    std::printf(byAttempts ? tr("From +%d to +%d with %lld attempts: luckier than %s%% of players\n")
+                           : tr("From +%d to +%d with %lld gold: luckier than %s%% of players\n"),
+                o.from, o.to, static_cast<long long>(spent), percentText(luck.luckierThan()).c_str());
+    std::printf(tr("%s%% of players need more, %s%% exactly as much, %s%% less.\n"),
+                percentText(luck.more).c_str(), percentText(luck.same).c_str(),
+                percentText(luck.atMost - luck.same).c_str());
     return 0;
 }
 

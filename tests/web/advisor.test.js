@@ -156,6 +156,10 @@ module.exports = async function advisorPanel({ browser, url }) {
   panel = await advisor(page);
   h.check(panel.text.includes("逐星揽月 +10"), "the panel shows the piece at +10");
   h.check(!panel.text.includes("到 +10"), "a target reached is left out");
+  // Ten attempts to +10: luckier than nearly every player, in the one luck
+  // figure's words, and never 100 %.
+  const luck = panel.text.find((t) => /的玩家运气/.test(t)) || "";
+  h.check(/^比 99\.[0-9]+% 的玩家运气好$/.test(luck), "the luck line: " + luck);
   await pressButton(page, "1×");
 
   // 按建议放置 through + and −: a piece with three holes has the fourth
@@ -182,6 +186,8 @@ module.exports = async function advisorPanel({ browser, url }) {
   h.check(boostCount(placed) === 1, "按建议放置 goes back down through −");
   panel = await advisor(page);
   h.check(panel.text.includes("第 4 孔，放 1 个三级幻想之星"), "the panel follows the count");
+  const chances = figureAfter(panel, "第 4 孔，放 1 个三级幻想之星") || "";
+  h.check(/^成功 [0-9.]+% · 本次爆掉 [0-9.]+%$/.test(chances), "a hole's chances per attempt: " + chances);
   h.check((await draws(page)) === drawn, "placing draws no roll");
 
   h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));

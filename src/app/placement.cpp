@@ -1,0 +1,42 @@
+#include "app/placement.h"
+
+#include <algorithm>
+
+namespace furnace {
+
+bool besideGame(const QRect& game, QSize advisor, const QRect& area, QPoint& at) {
+    const int top = std::clamp(game.top(), area.top(), std::max(area.top(), area.bottom() + 1 - advisor.height()));
+    if (game.right() + 1 + advisor.width() <= area.right() + 1) {
+        at = QPoint(game.right() + 1, top);
+        return true;
+    }
+    if (game.left() - advisor.width() >= area.left()) {
+        at = QPoint(game.left() - advisor.width(), top);
+        return true;
+    }
+    return false;
+}
+
+PairPlace placePair(QSize game, QSize advisor, const QRect& area) {
+    PairPlace p;
+    const int width = game.width() + advisor.width();
+    const int height = std::max(game.height(), advisor.height());
+    if (width <= area.width() && height <= area.height()) {
+        p.game = QPoint(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
+        p.advisor = QPoint(p.game.x() + game.width(), p.game.y());
+        return p;
+    }
+    // The game alone, centred where it fits and never with its title bar
+    // off the top or left of the screen.
+    p.game = QPoint(area.left() + std::max(0, (area.width() - game.width()) / 2),
+                    area.top() + std::max(0, (area.height() - game.height()) / 2));
+    p.advisorBeside = besideGame(QRect(p.game, game), advisor, area, p.advisor);
+    if (!p.advisorBeside) p.advisor = p.game;
+    return p;
+}
+
+bool wholeOnScreen(const QRect& frame, const QList<QRect>& areas) {
+    return std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.contains(frame); });
+}
+
+}  // namespace furnace

@@ -1,0 +1,32 @@
+#include "odds/percent.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace furnace::odds {
+namespace {
+
+constexpr int kMostDecimals = 4;
+
+std::string fixed(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+
+}  // namespace
+
+std::string percentText(double chance, int decimals) {
+    if (chance <= 0) return "0";
+    if (chance >= 1) return "100";
+    const double x = chance * 100;
+    for (int d = std::max(decimals, x < 1 ? 2 : 0); d <= kMostDecimals; ++d) {
+        const std::string s = fixed(x, d);
+        const double shown = std::strtod(s.c_str(), nullptr);
+        if (shown > 0 && shown < 100) return s;
+    }
+    return x < 50 ? "<0.0001" : ">99.9999";
+}
+
+}  // namespace furnace::odds
