@@ -56,6 +56,10 @@ void AdvisorWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     replay(p, panel_.ops, nullptr);
+    if (!painted_) {
+        painted_ = true;
+        emit firstPaint();
+    }
 }
 
 void AdvisorWindow::mousePressEvent(QMouseEvent* event) {

@@ -29,6 +29,8 @@ signals:
     void acted(AdvisorAction action);
     // The right button: the game's menu, at a point of the screen.
     void menuAsked(QPoint at);
+    // The first paint: by then a window manager has framed the window.
+    void firstPaint();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +42,7 @@ protected:
 private:
     Session& session_;
     AdvisorPanel panel_;
+    bool painted_ = false;
 };
 
 }  // namespace furnace

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <sstream>
 
@@ -47,6 +48,12 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     connect(advisor_, &AdvisorWindow::acted, canvas_, &Canvas::act);
     // The same menu in either window.
     connect(advisor_, &AdvisorWindow::menuAsked, this, [this](QPoint at) { menu_->popup(at); });
+    // A window manager may take the place asked of a window it has not
+    // framed yet for its client area: once framed, the advisor goes beside
+    // the game again, top edges aligned.
+    connect(advisor_, &AdvisorWindow::firstPaint, this, [this] {
+        if (advisorBeside_) QTimer::singleShot(0, this, [this] { advisor_->placeBeside(*this); });
+    });
     // The game-over box was dismissed: the program ends, as the game does.
     connect(canvas_, &Canvas::ended, this, &QWidget::close);
 

@@ -5,7 +5,8 @@
 namespace furnace {
 
 bool besideGame(const QRect& game, QSize advisor, const QRect& area, QPoint& at) {
-    const int top = std::clamp(game.top(), area.top(), std::max(area.top(), area.bottom() + 1 - advisor.height()));
+    const int top =
+        std::clamp(game.top(), area.top(), std::max(area.top(), area.bottom() + 1 - advisor.height()));
     if (game.right() + 1 + advisor.width() <= area.right() + 1) {
         at = QPoint(game.right() + 1, top);
         return true;
