@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
@@ -236,6 +237,39 @@ TEST_F(AppTest, TheAdvisorFollowsTheGameAndPlacesBoostsThroughPlusAndMinus) {
     pressAdvisorButton(window, AdvisorAction::PlaceSuggested);
     EXPECT_EQ(window.form().w.caption("sxgs"), std::to_string(*suggested));
     EXPECT_EQ(rng.left(), 0U) << "the advisor draws no roll";
+}
+
+// The advisor keeps the game's height as sections come and go, or less on a
+// short screen; the wheel scrolls what does not fit.
+TEST_F(AppTest, TheAdvisorKeepsItsHeightAndTheWheelScrollsIt) {
+    window.centre();
+    window.show();
+    window.restoreAdvisor();
+    window.advisor().show();
+    EXPECT_EQ(window.advisor().height(), kClientHeight);
+    // A 1366x768 screen at 200 %: 384 logical pixels less a 20 px panel and a 24 px title bar.
+    window.advisor().fitScreen(QRect(0, 0, 683, 364), 24);
+    const int height = window.advisor().height();
+    EXPECT_EQ(height, 340);
+    choosePiece(kProcessingFurnace);
+    window.advisor().refresh();
+    EXPECT_EQ(window.advisor().height(), height);
+    ASSERT_GT(window.advisor().panel().contentHeight, height) << "a chosen piece fills more than the window";
+    const auto firstText = [&] {
+        for (const DrawOp& op : window.advisor().panel().ops) {
+            if (op.kind == DrawOp::Kind::Text) return op.y;
+        }
+        return -1.0;
+    };
+    const double before = firstText();
+    QWheelEvent down(QPointF(100, 100), window.advisor().mapToGlobal(QPointF(100, 100)), {}, QPoint(0, -120),
+                     Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window.advisor(), &down);
+    EXPECT_LT(firstText(), before) << "a notch down moves the content up";
+    for (int i = 0; i < 100; ++i) QApplication::sendEvent(&window.advisor(), &down);
+    const double bottom = firstText();
+    QApplication::sendEvent(&window.advisor(), &down);
+    EXPECT_EQ(firstText(), bottom) << "and stops at the content's end";
 }
 
 // The pair on the screens players have, with frames as a window manager

@@ -199,6 +199,35 @@ TEST(SessionAdvisor, WarmingUpMeasuresTheFirstChoiceAheadAndChangesNothing) {
     EXPECT_LE(newWarm * 5, newCold) << "most were measured ahead";
 }
 
+// A panel shorter than its content shows a thin bar at its right edge whose
+// thumb runs from the track's top at no scroll to its foot at the most.
+TEST(SessionAdvisor, AScrollBarOnlyWhereTheContentIsTaller) {
+    Driven<SeededSource> d(3U);
+    for (const auto& [name, index] : {std::pair{"kaishi", -1}, {"zhiye", 1}, {"xzb", 1}})
+        d.press(name, index);
+    RecordingMeasure m;
+    const auto fills = [](const AdvisorPanel& p) {
+        std::vector<Rect> out;
+        for (const DrawOp& op : p.ops) {
+            if (op.kind == DrawOp::Kind::Fill && op.box.width <= 4) out.push_back(op.box);
+        }
+        return out;
+    };
+    const double full = d.s.advisorPanel(m, 547, 0).contentHeight;
+    ASSERT_GT(full, 547) << "a chosen piece fills more than the game's height";
+    EXPECT_TRUE(fills(d.s.advisorPanel(m, full + 1, 0)).empty()) << "no bar when everything shows";
+    const auto top = fills(d.s.advisorPanel(m, 547, 0));
+    const auto foot = fills(d.s.advisorPanel(m, 547, full - 547));
+    ASSERT_EQ(top.size(), 2U);
+    ASSERT_EQ(foot.size(), 2U);
+    const Rect track = top[0];
+    EXPECT_GT(track.left, 316) << "clear of the text";
+    EXPECT_LT(track.left + track.width, 330 - 2) << "inside the rim";
+    EXPECT_DOUBLE_EQ(top[1].top, track.top);
+    EXPECT_NEAR(foot[1].top + foot[1].height, track.top + track.height, 1e-9);
+    EXPECT_NEAR(top[1].height / track.height, 547 / full, 1e-9) << "the thumb shows how much is in view";
+}
+
 // A played session's bytes give back the same session, at a new clock.
 TEST(SessionSaved, EveryStateOfAPlayedGameComesBackAsItWas) {
     for (const Rolls kind : {Rolls::Seeded, Rolls::AllHigh, Rolls::Thresholds}) {

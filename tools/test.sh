@@ -23,13 +23,12 @@ tools/format.sh --check
 tools/check-layers.sh
 
 stage "build and test"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_WERROR=ON >/dev/null
+# The test builds carry line tables only (-g1): enough for every backtrace
+# and sanitizer report to name its file and line, at a quarter less compile
+# time than full debug information.
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build/ci -j "$jobs"
-# clang-tidy reads this build's compile commands. It is the longest single
-# check and needs no stage after it, so it runs beside all of them at a lower
-# priority, filling the cores they leave idle; its verdict comes at the end.
-(nice -n 10 run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1) &
-tidy=$!
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
 stage "install and package"
@@ -57,16 +56,19 @@ hardening-check --nocfprotection build/ci/src/app/furnace-sim build/ci/src/odds_
 stage "static analysis"
 cppcheck --quiet --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
     --inline-suppr --error-exitcode=1 -I src -I tests -i tests/web/node_modules src tools bench tests
-echo "cppcheck: clean; clang-tidy runs on beside the stages below"
+run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1 ||
+    { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
+echo "clang-tidy: clean"
 
 stage "build and test under the sanitizers"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURNACE_WERROR=ON \
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DFURNACE_WERROR=ON \
     -DFURNACE_SANITIZE=ON -DFURNACE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 stage "fuzzing, briefly: a time budget each, on one core beside the browser build and tests"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_FUZZ=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DFURNACE_WERROR=ON -DFURNACE_BUILD_APP=OFF -DFURNACE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs" --target events_fuzzer restore_fuzzer
 rm -rf build/fuzz/ci-events build/fuzz/ci-restore && mkdir -p build/fuzz/ci-events build/fuzz/ci-restore
@@ -107,8 +109,4 @@ fi
 for log in build/fuzz/events.log build/fuzz/restore.log; do
     echo "$log: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
 done
-
-stage "clang-tidy's results"
-wait "$tidy" || { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
-echo "clang-tidy: clean"
 echo "   ($((SECONDS - stage_start)) s; $SECONDS s in all)"

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -29,14 +30,28 @@ AdvisorWindow::AdvisorWindow(Session& session, QWidget* parent)
 
 void AdvisorWindow::refresh() {
     QtMeasure measure(devicePixelRatioF());
-    panel_ = session_.advisorPanel(measure, height(), 0);
-    // Long content makes the window taller; it is never shorter than the game's.
-    const int need = std::max(kClientHeight, static_cast<int>(std::ceil(panel_.contentHeight)));
-    if (need != height()) {
-        setFixedHeight(need);
-        panel_ = session_.advisorPanel(measure, height(), 0);
+    panel_ = session_.advisorPanel(measure, height(), scroll_);
+    // Sections come and go as the game goes on: the window keeps its height
+    // and the content scrolls, staying in reach when it grows shorter.
+    const double most = std::max(0.0, std::ceil(panel_.contentHeight) - height());
+    if (scroll_ > most) {
+        scroll_ = most;
+        panel_ = session_.advisorPanel(measure, height(), scroll_);
     }
     update();
+}
+
+void AdvisorWindow::fitScreen(const QRect& area, int decoration) {
+    // As tall as the game, or as the screen allows.
+    setFixedHeight(std::max(1, std::min(kClientHeight, area.height() - decoration)));
+    refresh();
+}
+
+void AdvisorWindow::wheelEvent(QWheelEvent* event) {
+    const double before = scroll_;
+    scroll_ = std::max(0.0, scroll_ - event->angleDelta().y() / 120.0 * kWheelStep);
+    refresh();
+    if (scroll_ != before) event->accept();
 }
 
 bool AdvisorWindow::placeBeside(const QWidget& game) {

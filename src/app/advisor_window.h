@@ -17,6 +17,9 @@ public:
     // Lays the panel out again for the game as it stands; cheap when
     // nothing the advisor reads changed.
     void refresh();
+    // Never taller than the game's window nor than the screen's area less a
+    // frame `decoration` high.
+    void fitScreen(const QRect& area, int decoration);
     const AdvisorPanel& panel() const { return panel_; }
 
     // Beside `game`'s frame, top edges aligned: to its right, or to its left
@@ -34,6 +37,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -43,6 +47,8 @@ private:
     Session& session_;
     AdvisorPanel panel_;
     bool painted_ = false;
+    double scroll_ = 0;                       // logical pixels of content above the window's top
+    static constexpr double kWheelStep = 48;  // a notch of the wheel
 };
 
 }  // namespace furnace

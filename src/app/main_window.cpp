@@ -228,6 +228,7 @@ void MainWindow::centre() {
     // it (framed alike); until a window manager has framed the window, its
     // frame is the client area alone.
     const QSize decoration = frameGeometry().size() - size();
+    advisor_->fitScreen(screen->availableGeometry(), decoration.height());
     move(placePair(frameGeometry().size(), advisor_->size() + decoration, screen->availableGeometry()).game);
     if (decoration == QSize(0, 0) && !framed_) {
         // The frame is known once the window manager has framed the shown

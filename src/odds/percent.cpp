@@ -22,7 +22,7 @@ std::string percentText(double chance, int decimals) {
     if (chance >= 1) return "100";
     const double x = chance * 100;
     for (int d = std::max(decimals, x < 1 ? 2 : 0); d <= kMostDecimals; ++d) {
-        const std::string s = fixed(x, d);
+        std::string s = fixed(x, d);
         const double shown = std::strtod(s.c_str(), nullptr);
         if (shown > 0 && shown < 100) return s;
     }

@@ -14,6 +14,12 @@ using advisor::Style;
 
 constexpr double kMargin = 14;
 constexpr double kTop = 10;
+// The scroll bar: 4 px wide, its right edge 4 px inside the panel's, clear
+// of the rim; its thumb never shorter than 16 px.
+constexpr double kScrollWidth = 4;
+constexpr double kScrollRight = 8;
+constexpr double kScrollInset = 6;
+constexpr double kScrollThumb = 16;
 constexpr double kChartHeight = 120;
 constexpr double kButtonHeight = 26;
 constexpr double kLineHeight = 17;
@@ -216,6 +222,22 @@ AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed spe
     layout.ops.push_back(face);
     layout.speeds(speed);
     for (const Row& r : content.rows) layout.row(r, content);
+    // Content taller than the panel: a thin bar inside the rim says where
+    // the view is and that there is more.
+    const double full = layout.contentHeight();
+    if (full > height + 0.5 && height > 2 * kScrollInset) {
+        const double track = height - 2 * kScrollInset;
+        DrawOp bar;
+        bar.kind = DrawOp::Kind::Fill;
+        bar.box = {kAdvisorWidth - kScrollRight, kScrollInset, kScrollWidth, track};
+        bar.colour = kChartFace;
+        layout.ops.push_back(bar);
+        const double thumb = std::max(kScrollThumb, track * height / full);
+        bar.box.top = kScrollInset + (track - thumb) * std::clamp(scroll / (full - height), 0.0, 1.0);
+        bar.box.height = thumb;
+        bar.colour = kRim;
+        layout.ops.push_back(bar);
+    }
     DrawOp rim;
     rim.kind = DrawOp::Kind::Frame;
     rim.box = {1, 1, kAdvisorWidth - 2, height - 2};
