@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <tuple>
 
@@ -27,6 +28,7 @@
 #include "app/main_window.h"
 #include "app/placement.h"
 #include "app/qtext.h"
+#include "app/replay.h"
 #include "app/run.h"
 #include "model/catalogue.h"
 #include "model/hidden.h"
@@ -50,6 +52,15 @@ protected:
         press(kFirstPiece);
     }
     QImage frame() { return window.canvas().grab().toImage(); }
+    // The canvas as a screen of that many device pixels per logical pixel shows it.
+    QImage frameAt(int ratio) {
+        QImage shot(window.canvas().size() * ratio, QImage::Format_RGB32);
+        shot.setDevicePixelRatio(ratio);
+        QPainter p(&shot);
+        QtMeasure measure(ratio);
+        replay(p, window.session().paint(measure), &window.pictures());
+        return shot;
+    }
     QRect covered(std::string_view label) {
         const Rect r = window.form().w.rect(window.form().w.id(label));
         return QRectF(r.left, r.top, r.width, r.height).toAlignedRect();
@@ -78,15 +89,19 @@ double brightest(const QImage& frame, QRect area, std::size_t n) {
     return std::accumulate(grey.begin(), grey.end(), 0.0) / static_cast<double>(grey.size());
 }
 
-// The columns and rows of an area that hold pixels of the given colour.
-QRect inkOf(const QImage& frame, QRect area, QRgb colour) {
-    QRect ink;
+// The columns and rows of an area that hold pixels the test accepts.
+QRect inkOf(const QImage& frame, QRect area, const std::function<bool(QRgb)>& ink) {
+    QRect found;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (frame.pixel(x, y) == colour) ink |= QRect(x, y, 1, 1);
+            if (ink(frame.pixel(x, y))) found |= QRect(x, y, 1, 1);
         }
     }
-    return ink;
+    return found;
+}
+
+QRect inkOf(const QImage& frame, QRect area, QRgb colour) {
+    return inkOf(frame, area, [colour](QRgb c) { return c == colour; });
 }
 
 TEST_F(AppTest, TheClientAreaIsFixedAt766By547) {
@@ -132,12 +147,32 @@ TEST_F(AppTest, ADoubleClickIsOneClick) {
     for (int n = 1; n <= kPieceCount; ++n) EXPECT_FALSE(w.isShown("xzzb", n)) << "piece " << n << " chosen";
 }
 
-TEST_F(AppTest, SmallFiguresAreDrawnInTheirOwnColour) {
+// The small white figures read alike on every screen: as bright, and in the
+// same place of their box, at twice the scale as at 1x (where they come from
+// the Song face's strikes).
+TEST_F(AppTest, SmallFiguresAreDrawnInTheirOwnColourAtEveryScale) {
     choosePiece(kProcessingFurnace);
     ASSERT_EQ(window.form().w.caption("jgsx"), "15");
-    const QImage shot = frame();
-    for (const char* label : {"jgsx", "jgq", "zkbl"}) {
-        EXPECT_GE(brightest(shot, covered(label), 15), 230) << label;
+    std::map<std::string, QRect> inkAt1x;
+    for (const int ratio : {1, 2}) {
+        const QImage shot = frameAt(ratio);
+        for (const char* label : {"jgsx", "jgq", "zkbl"}) {
+            const QRect box(covered(label).topLeft() * ratio, covered(label).size() * ratio);
+            EXPECT_GE(brightest(shot, box, static_cast<std::size_t>(15 * ratio * ratio)), 230)
+                << label << " at " << ratio << "x";
+            const QRect ink = inkOf(shot, box, [](QRgb c) { return qGray(c) >= 128; });
+            if (ratio == 1) {
+                inkAt1x[label] = ink;
+                continue;
+            }
+            const QRect expected(inkAt1x[label].topLeft() * ratio, inkAt1x[label].size() * ratio);
+            for (const auto& [edge, at2x, at1x] : {std::tuple{"left", ink.left(), expected.left()},
+                                                   {"top", ink.top(), expected.top()},
+                                                   {"right", ink.right(), expected.right()},
+                                                   {"bottom", ink.bottom(), expected.bottom()}}) {
+                EXPECT_NEAR(at2x, at1x, 2) << label << "'s " << edge << " edge at 2x";
+            }
+        }
     }
 }
 
@@ -337,6 +372,34 @@ TEST(AppPlacement, TheAdvisorComesBackBesideTheGameFromAPlaceItCannotUse) {
         }
     }
     QSettings().remove(QStringLiteral("advisor/position"));
+}
+
+// On a screen with no room beside the game the advisor waits for F2 rather
+// than cover the game, and a line over the game says so until F2 is pressed.
+TEST(AppPlacement, WithNoRoomBesideTheGameTheAdvisorWaitsAndAHintSaysF2) {
+    const auto screens = QGuiApplication::screens();
+    const auto named = std::find_if(screens.begin(), screens.end(),
+                                    [](const QScreen* s) { return s->name() == QStringLiteral("laptop"); });
+    ASSERT_NE(named, screens.end());
+    const QScreen* laptop = *named;
+    ASSERT_EQ(laptop->availableGeometry().size(), QSize(960, 540));
+    QSettings().setValue(QStringLiteral("advisor/visible"), true);
+    QSettings().remove(QStringLiteral("advisor/position"));
+    ScriptedSource rng;
+    MainWindow window(rng);
+    window.move(laptop->availableGeometry().topLeft());
+    window.show();
+    ASSERT_EQ(window.screen(), laptop);
+    window.restoreAdvisor();
+    EXPECT_FALSE(window.advisor().isVisible());
+    const QLabel* hint = window.hint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("F2")));
+    EXPECT_LE(hint->width(), window.width()) << "the whole line lies over the game";
+    window.toggleAdvisor();
+    EXPECT_TRUE(window.advisor().isVisible());
+    EXPECT_FALSE(window.hint()) << "gone once the player has pressed F2";
 }
 
 // The speed buttons through the real widgets, on a clock the test moves as
@@ -617,16 +680,18 @@ TEST(AppScale, EachScaleDrawsItsOwnPictures) {
 }  // namespace furnace
 
 int main(int argc, char** argv) {
-    // Two offscreen screens side by side, the second scaled to 200 %.
+    // Offscreen screens side by side: a plain one, one scaled to 200 %, and a
+    // 1920x1080 laptop screen at 200 %, too small for the game and the advisor.
     QTemporaryFile screens;
     if (!screens.open()) return 1;
     screens.write(R"({"screens": [
         {"name": "plain", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96},
-        {"name": "dense", "x": 1920, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96, "logicalBaseDpi": 96}
+        {"name": "dense", "x": 1920, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "laptop", "x": 5760, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}
     ]})");
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2");
+    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2;laptop=2");
     QApplication app(argc, argv);
     // The advisor's settings go to a test folder, never the player's.
     QStandardPaths::setTestModeEnabled(true);

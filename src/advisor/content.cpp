@@ -67,7 +67,7 @@ private:
 
 void writePiece(Writer& w, const AdvisorInput& in) {
     w.heading(std::string(pieceName(in.piece)) + " +" + std::to_string(in.level));
-    w.line("孔数", std::to_string(in.holes) + "/" + std::to_string(holeLimit(in.piece)));
+    w.line("已打孔", std::to_string(in.holes) + "/" + std::to_string(holeLimit(in.piece)));
     w.line("加工隐藏属性", gradeText(in.processingGrade));
     w.line("打孔隐藏属性", gradeText(in.punchingGrade));
     w.line("成功率修正", signedPoints(in.streak));

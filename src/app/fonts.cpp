@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -131,20 +132,32 @@ FaceChoice chooseFaces(const ChineseFaceFinder& find) {
 
 void useFaces(const Faces& faces) { current() = faces; }
 
+namespace {
+
+// 9 pt = 12 px, 12 pt = 16 px, 15.75 pt = 21 px, 18 pt = 24 px.
+int pixelsOf(const FontSpec& look) { return static_cast<int>(std::lround(look.points * 96.0 / 72.0)); }
+
+// Antialiasing spreads the thin strokes of small Song text over grey pixels;
+// the Arphic face's bitmap strikes keep every stroke one whole pixel wide. A
+// substitute face has no strikes and stays smoothed.
+bool hasStrikes(const FontSpec& look) {
+    return look.face != Face::Kai && current().song == QLatin1String(kSongFamily) && pixelsOf(look) <= 14;
+}
+
+}  // namespace
+
 QFont fontFor(const FontSpec& look, double devicePixelRatio) {
-    const bool kai = look.face == Face::Kai;
     const Faces& faces = current();
-    QFont font(kai ? faces.kai : faces.song);
-    // 9 pt = 12 px, 12 pt = 16 px, 15.75 pt = 21 px, 18 pt = 24 px.
-    const int px = static_cast<int>(std::lround(look.points * 96.0 / 72.0));
-    font.setPixelSize(px);
+    QFont font(look.face == Face::Kai ? faces.kai : faces.song);
+    font.setPixelSize(pixelsOf(look));
     font.setBold(look.bold);
-    // Antialiasing spreads the thin strokes of small Song text over grey
-    // pixels; the Arphic face's bitmap strikes keep every stroke one whole
-    // pixel wide. A substitute face has no strikes and stays smoothed.
-    const bool strikes = !kai && faces.song == QLatin1String(kSongFamily);
-    if (strikes && px <= 14 && devicePixelRatio < 1.5) font.setStyleStrategy(QFont::NoAntialias);
+    if (hasStrikes(look) && devicePixelRatio < 1.5) font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+bool enlargedFromStrikes(const FontSpec& look, std::string_view text, double devicePixelRatio) {
+    return devicePixelRatio >= 2 && devicePixelRatio == std::floor(devicePixelRatio) && hasStrikes(look) &&
+           std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 int lineStep(const QFont& font) { return font.pixelSize(); }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "ui/controls.h"
 
@@ -47,6 +48,12 @@ void useFaces(const Faces& faces);
 // has one device pixel to the logical pixel; on denser screens it is
 // smoothed at the device's resolution.
 QFont fontFor(const FontSpec& look, double devicePixelRatio = 1);
+
+// Whether a text is drawn at 1x from the strikes and enlarged pixel by pixel:
+// at a whole ratio of 2 or more, the figures and Latin text of strike-drawn
+// Song keep the look and place they have at 1x, where the smoothed outlines
+// would be thin, grey and a size smaller. Han text reads well smoothed.
+bool enlargedFromStrikes(const FontSpec& look, std::string_view text, double devicePixelRatio);
 
 // The distance between two lines of a label: one em, as the game's labels
 // set them, so that ten log lines fill 135 pixels and the twelve-line

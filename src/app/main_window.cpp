@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -25,6 +26,20 @@
 #include "odds_report/report.h"
 
 namespace furnace {
+namespace {
+
+// Qt's own widgets in the colours of the game's painted panels.
+QString gameLook(const char* widget) {
+    return QStringLiteral(
+               "%1 { background: rgb(30, 24, 22); color: rgb(232, 212, 166); border: 2px solid "
+               "rgb(214, 172, 96); padding: 3px; font-family: '%2'; font-size: 12px; }")
+        .arg(QLatin1String(widget), fontFor({Face::Song, 9, false}).family());
+}
+
+constexpr int kHintMilliseconds = 12000;
+
+}  // namespace
+
 MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -66,14 +81,11 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { keepOnScreen(); });
 
     menu_ = new QMenu(this);
-    // The menu in the colours of the game's painted panels.
     menu_->setStyleSheet(
-        QStringLiteral("QMenu { background: rgb(30, 24, 22); color: rgb(232, 212, 166); border: 2px solid "
-                       "rgb(214, 172, 96);"
-                       " padding: 3px; font-family: '%1'; font-size: 12px; }"
-                       "QMenu::item { padding: 4px 22px 4px 14px; }"
-                       "QMenu::item:selected { background: rgb(128, 52, 30); color: rgb(255, 226, 150); }")
-            .arg(fontFor({Face::Song, 9, false}).family()));
+        gameLook("QMenu") +
+        QStringLiteral("QMenu::item { padding: 4px 22px 4px 14px; }"
+                       "QMenu::item:selected { background: rgb(128, 52, 30); color: rgb(255, "
+                       "226, 150); }"));
     menu_->addAction(QStringLiteral("赔率顾问\tF2"), this, [this] { toggleAdvisor(); });
     menu_->addAction(QStringLiteral("赔率报告"), this, [this] { openReport(); });
     menu_->addAction(QStringLiteral("帮助\tF1"), this, [this] { showHelp(); });
@@ -106,10 +118,26 @@ void MainWindow::restoreAdvisor() {
     if (!advisorBeside_) {
         advisor_->move(saved.toPoint());
     } else if (!advisor_->placeBeside(*this)) {
-        // No room beside the game: rather than cover it, the advisor waits for F2.
+        // No room beside the game: rather than cover it, the advisor waits
+        // for F2, and says so where a player looks.
+        if (shown)
+            showHint(QStringLiteral("屏幕上放不下赔率顾问：按 F2 显示（会盖住游戏的一部分），右键有菜单。"));
         shown = false;
     }
     if (shown) canvas_->act(AdvisorAction::Show);
+}
+
+void MainWindow::showHint(const QString& text) {
+    delete hint_;
+    auto* hint = new QLabel(text, this);
+    hint->setStyleSheet(gameLook("QLabel"));
+    // Presses go through to the game beneath.
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->adjustSize();
+    hint->move((width() - hint->width()) / 2, 4);
+    hint->show();
+    QTimer::singleShot(kHintMilliseconds, hint, &QObject::deleteLater);
+    hint_ = hint;
 }
 
 void MainWindow::keepOnScreen() {
@@ -122,6 +150,7 @@ void MainWindow::keepOnScreen() {
 }
 
 void MainWindow::toggleAdvisor() {
+    delete hint_;
     canvas_->act(AdvisorAction::Toggle);
     if (advisor_->isVisible()) advisor_->raise();
     rememberAdvisor();
@@ -155,7 +184,8 @@ void MainWindow::showHelp() {
             "单击欢迎文字，再选一个职业；单击加工炉列表中的装备。\n"
             "加工：每次加工提升一级，失败可能掉级；自动加工一直加工到 +10 或 +15。\n"
             "打孔：右边的打孔炉为装备打孔，+ / − 放置三级幻想之星提高成功率；失败可能爆掉装备。\n"
-            "材料查询 / 打孔查询：看一看到现在一共花了多少。× 重新开始。\n\n"
+            "材料查询 / 打孔查询：看一看到现在一共花了多少。× 重新开始。\n"
+            "物品说明下方的“孔数 0/7”是镶了宝石的孔 / 孔数；这里不镶嵌，前一个数总是 0。\n\n"
             "赔率顾问\n"
             "在游戏旁边给出当前装备的准确赔率：成功率、到 +10 和 +15 的花费、打孔的最省方案和你的运气。\n"
             "运气：“比 X % 的玩家运气好”里的 X "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QWidget>
 #include <memory>
@@ -46,6 +48,8 @@ public:
     // The program that opens the report; xdg-open unless a test sets another.
     void setOpener(const QString& program) { opener_ = program; }
     QString reportFile() const { return report_ ? report_->fileName() : QString(); }
+    // The line over the game that says the advisor is waiting for F2; null when none shows.
+    const QLabel* hint() const { return hint_; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -57,6 +61,8 @@ private:
     void keepOnScreen();
     // Shows, hides and refreshes the advisor's window as the session has it.
     void followAdvisor();
+    // A line over the top of the game for a few seconds.
+    void showHint(const QString& text);
 
     Session session_;
     std::unique_ptr<Pictures> pictures_;
@@ -66,6 +72,7 @@ private:
     AdvisorWindow* advisor_;
     class QMenu* menu_;
     std::unique_ptr<class QTemporaryFile> report_;
+    QPointer<QLabel> hint_;
     QString opener_ = QStringLiteral("xdg-open");
 };
 

@@ -10,12 +10,9 @@ namespace {
 
 QColor qc(Rgb c) { return {c.r, c.g, c.b}; }
 
-void text(QPainter& p, const DrawOp& op) {
-    p.save();
-    if (op.box.width > 0) p.setClipRect(QRectF(op.box.left, op.box.top, op.box.width, op.box.height));
-    p.setFont(fontFor(op.font, p.device()->devicePixelRatio()));
+// The text and its outline, in the painter's font.
+void letters(QPainter& p, const DrawOp& op, QPointF at) {
     const QString s = qs(op.text);
-    const QPointF at(op.x, op.y);
     if (op.outlined) {
         p.setPen(qc(op.rim));
         for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
@@ -23,6 +20,36 @@ void text(QPainter& p, const DrawOp& op) {
     }
     p.setPen(qc(op.colour));
     p.drawText(at, s);
+}
+
+// Drawn at 1x on whole logical pixels, then each pixel made ratio × ratio.
+void enlarged(QPainter& p, const DrawOp& op) {
+    const QFont font = fontFor(op.font, 1);
+    const QFontMetricsF m(font);
+    // Room for the outline and for strokes past the advance.
+    const QRect area = QRectF(op.x - 3, op.y - m.ascent() - 2, m.horizontalAdvance(qs(op.text)) + 6,
+                              m.ascent() + m.descent() + 4)
+                           .toAlignedRect();
+    QImage letters1x(area.size(), QImage::Format_ARGB32_Premultiplied);
+    letters1x.fill(Qt::transparent);
+    QPainter q(&letters1x);
+    q.setFont(font);
+    letters(q, op, QPointF(op.x, op.y) - area.topLeft());
+    q.end();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(area, letters1x);
+}
+
+void text(QPainter& p, const DrawOp& op) {
+    p.save();
+    if (op.box.width > 0) p.setClipRect(QRectF(op.box.left, op.box.top, op.box.width, op.box.height));
+    const double ratio = p.device()->devicePixelRatio();
+    if (enlargedFromStrikes(op.font, op.text, ratio)) {
+        enlarged(p, op);
+    } else {
+        p.setFont(fontFor(op.font, ratio));
+        letters(p, op, QPointF(op.x, op.y));
+    }
     p.restore();
 }
 
@@ -41,21 +68,32 @@ void button(QPainter& p, const DrawOp& op) {
 
 }  // namespace
 
-const QFontMetricsF& QtMeasure::metrics(const FontSpec& font) {
-    for (const auto& [known, m] : metrics_) {
-        if (known == font) return *m;
+const QFontMetricsF& QtMeasure::metrics(const FontSpec& font) { return find(metrics_, font, ratio_); }
+
+const QFontMetricsF& QtMeasure::metricsAt1x(const FontSpec& font) { return find(metricsAt1x_, font, 1); }
+
+const QFontMetricsF& QtMeasure::find(Known& known, const FontSpec& font, double ratio) {
+    for (const auto& [spec, m] : known) {
+        if (spec == font) return *m;
     }
-    metrics_.emplace_back(font, std::make_unique<QFontMetricsF>(fontFor(font, ratio_)));
-    return *metrics_.back().second;
+    known.emplace_back(font, std::make_unique<QFontMetricsF>(fontFor(font, ratio)));
+    return *known.back().second;
 }
 
 double QtMeasure::width(const FontSpec& font, std::string_view text) {
+    if (enlargedFromStrikes(font, text, ratio_)) return metricsAt1x(font).horizontalAdvance(qs(text));
     return metrics(font).horizontalAdvance(qs(text));
 }
 
-double QtMeasure::ascent(const FontSpec& font) { return metrics(font).ascent(); }
+// Where figures are enlarged from 1x, lines are set on the 1x baseline too,
+// so that a label's text and figures sit as they do at 1x.
+double QtMeasure::ascent(const FontSpec& font) {
+    return (enlargedFromStrikes(font, {}, ratio_) ? metricsAt1x(font) : metrics(font)).ascent();
+}
 
-double QtMeasure::descent(const FontSpec& font) { return metrics(font).descent(); }
+double QtMeasure::descent(const FontSpec& font) {
+    return (enlargedFromStrikes(font, {}, ratio_) ? metricsAt1x(font) : metrics(font)).descent();
+}
 
 void replay(QPainter& p, const DrawList& ops, Pictures* pictures) {
     const double ratio = p.device()->devicePixelRatio();

@@ -23,11 +23,15 @@ public:
     double descent(const FontSpec& font) override;
 
 private:
-    const class QFontMetricsF& metrics(const FontSpec& font);
+    // One set of metrics a font; a draw list uses a handful.
+    using Known = std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>>;
+    const QFontMetricsF& metrics(const FontSpec& font);
+    const QFontMetricsF& metricsAt1x(const FontSpec& font);
+    static const QFontMetricsF& find(Known& known, const FontSpec& font, double ratio);
 
     double ratio_;
-    // One set of metrics a font; a draw list uses a handful.
-    std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> metrics_;
+    Known metrics_;
+    Known metricsAt1x_;
 };
 
 // Paints a draw list in order; pictures come from `pictures` at the device's ratio.

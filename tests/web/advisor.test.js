@@ -173,7 +173,7 @@ module.exports = async function advisorPanel({ browser, url }) {
     await wait(1500);
   }
   panel = await advisor(page);
-  h.check(panel.text.includes("孔数") && figureAfter(panel, "孔数") === "3/7", "three holes punched");
+  h.check(panel.text.includes("已打孔") && figureAfter(panel, "已打孔") === "3/7", "three holes punched");
   h.check(figureAfter(panel, "最省方案：本孔放 1 个") !== null, "one boost item suggested for the fourth hole");
   const drawn = await draws(page);
   h.check(boostCount(await lines(page)) === 0, "no boost item placed yet");
