@@ -75,7 +75,8 @@ TEST(AdvisorContent, FreshPieceReadsTheExactFigures) {
     EXPECT_EQ(figureOf(c, "次数", "到 +15"), "1037.6 · 855 · 2033");
     EXPECT_EQ(figureOf(c, "金币", "到 +15"), "131575 · 104360 · 266030");
     EXPECT_EQ(figureOf(c, "万年玄石", "到 +15"), "9173 · 7090 · 18960");
-    EXPECT_EQ(figureOf(c, "总花费金币大约为"), "0");
+    EXPECT_EQ(figureOf(c, "总花费金币大约为"), "0 千金币")
+        << "the statistics' estimate counts coins by the thousand";
     // The processing panel is open: nothing about punching.
     EXPECT_FALSE(hasRow(c, Style::Heading, "打孔"));
     EXPECT_FALSE(c.suggestedBoosts);
@@ -180,6 +181,11 @@ TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
     EXPECT_TRUE(figureOf(c, "第 5 孔，放 2 个三级幻想之星"));
     EXPECT_TRUE(figureOf(c, "最省方案：本孔放 8 个"));
     EXPECT_FALSE(hasRow(c, Style::Heading, "加工"));
+
+    // With the plan's items placed, the hole's line and the plan's read alike.
+    in.boosts = 8;
+    const AdvisorContent& placed = advisor.update(in);
+    EXPECT_EQ(figureOf(placed, "第 5 孔，放 8 个三级幻想之星"), figureOf(placed, "最省方案：本孔放 8 个"));
 
     in.holes = 7;
     const AdvisorContent& full = advisor.update(in);

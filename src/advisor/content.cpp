@@ -19,6 +19,11 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string whole(std::int64_t v) { return std::to_string(v); }
+
+// The game's cost estimate (its statistics' last line) counts the panel's
+// coins by the thousand and prices materials and boost items alike; beside
+// figures in the panel's coins it needs a unit of its own.
+constexpr const char* kEstimateUnit = "千金币";
 std::string wholeOf(double v) { return fixed(v, 0); }
 std::string tenths(double v) { return fixed(v, 1); }
 
@@ -38,9 +43,10 @@ std::string spread(const Spread& s, bool meanInTenths) {
 
 // A hole's chances per attempt; the success rate of the placement on the
 // panel in the panel's own form.
-std::string holeChances(const odds::HoleOdds& h, bool asThePanelShows) {
-    return "成功 " + (asThePanelShows ? formatPercentNumber(h.success) + "%" : percentText(h.success)) +
-           " · 本次爆掉 " + percentText(h.destroy);
+// The success rate as the punching panel writes it, for the items placed or
+// for the plan's once 按建议放置 has placed them.
+std::string holeChances(const odds::HoleOdds& h) {
+    return "成功 " + formatPercentNumber(h.success) + "% · 本次爆掉 " + percentText(h.destroy);
 }
 
 class Writer {
@@ -113,11 +119,11 @@ void writePunching(Writer& w, const AdvisorInput& in, const PunchingFigures& p) 
         return;
     }
     w.line("第 " + std::to_string(p.hole) + " 孔，放 " + whole(in.boosts) + " 个三级幻想之星",
-           holeChances(p.now, true));
-    w.line("最省方案：本孔放 " + whole(p.suggested) + " 个", holeChances(p.planned, false));
+           holeChances(p.now));
+    w.line("最省方案：本孔放 " + whole(p.suggested) + " 个", holeChances(p.planned));
     w.place(Style::Button);
     w.line("按此方案打满本件", percentText(p.completion));
-    w.line("每打满一件估计花费", "约 " + wholeOf(p.costPerCompleted) + " 金币");
+    w.line("每打满一件估计花费", "约 " + wholeOf(p.costPerCompleted) + " " + kEstimateUnit);
     w.note("爆掉的装备换一件新的从头打；花费按材料查询的估算。");
 }
 
@@ -191,7 +197,7 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         if (figures.luck) c.chart = chartOf(in.luck, *figures.luck);
     }
     w.heading("消耗统计");
-    w.line("总花费金币大约为", whole(in.total));
+    w.line("总花费金币大约为", whole(in.total) + " " + kEstimateUnit);
     c.rows = std::move(w.rows);
     c.figures = std::move(figures);
     return c;
