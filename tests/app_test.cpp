@@ -39,6 +39,14 @@
 namespace furnace {
 namespace {
 
+// One of the offscreen screens main() sets up.
+const QScreen* screenNamed(const char* name) {
+    for (const QScreen* s : QGuiApplication::screens()) {
+        if (s->name() == QLatin1String(name)) return s;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
 class AppTest : public testing::Test {
 protected:
     void press(QPoint at) { QTest::mouseClick(&window.canvas(), Qt::LeftButton, {}, at); }
@@ -52,13 +60,13 @@ protected:
         press(kFirstPiece);
     }
     QImage frame() { return window.canvas().grab().toImage(); }
-    // The canvas as a screen of that many device pixels per logical pixel shows it.
+    // The canvas as the screen of that many device pixels per logical pixel shows it.
     QImage frameAt(int ratio) {
-        QImage shot(window.canvas().size() * ratio, QImage::Format_RGB32);
-        shot.setDevicePixelRatio(ratio);
-        QPainter p(&shot);
-        QtMeasure measure(ratio);
-        replay(p, window.session().paint(measure), &window.pictures());
+        window.move(screenNamed(ratio == 1 ? "plain" : "dense")->availableGeometry().topLeft() +
+                    QPoint(50, 50));
+        window.canvas().repaint();
+        const QImage shot = frame();
+        EXPECT_EQ(shot.size(), window.canvas().size() * ratio);
         return shot;
     }
     QRect covered(std::string_view label) {
@@ -377,17 +385,15 @@ TEST(AppPlacement, TheAdvisorComesBackBesideTheGameFromAPlaceItCannotUse) {
 // On a screen with no room beside the game the advisor waits for F2 rather
 // than cover the game, and a line over the game says so until F2 is pressed.
 TEST(AppPlacement, WithNoRoomBesideTheGameTheAdvisorWaitsAndAHintSaysF2) {
-    const auto screens = QGuiApplication::screens();
-    const auto named = std::find_if(screens.begin(), screens.end(),
-                                    [](const QScreen* s) { return s->name() == QStringLiteral("laptop"); });
-    ASSERT_NE(named, screens.end());
-    const QScreen* laptop = *named;
+    const QScreen* laptop = screenNamed("laptop");
     ASSERT_EQ(laptop->availableGeometry().size(), QSize(960, 540));
     QSettings().setValue(QStringLiteral("advisor/visible"), true);
     QSettings().remove(QStringLiteral("advisor/position"));
     ScriptedSource rng;
     MainWindow window(rng);
-    window.move(laptop->availableGeometry().topLeft());
+    // Centred on it, as the pair is placed when the game alone fits across.
+    const QRect area = laptop->availableGeometry();
+    window.move(area.topLeft() + QPoint((area.width() - kClientWidth) / 2, 0));
     window.show();
     ASSERT_EQ(window.screen(), laptop);
     window.restoreAdvisor();
@@ -400,6 +406,11 @@ TEST(AppPlacement, WithNoRoomBesideTheGameTheAdvisorWaitsAndAHintSaysF2) {
     window.toggleAdvisor();
     EXPECT_TRUE(window.advisor().isVisible());
     EXPECT_FALSE(window.hint()) << "gone once the player has pressed F2";
+    // Shown, it covers the description and the log, not the furnace panel.
+    const Rect panel = window.form().w.rect(window.form().w.id("jgjm"));
+    EXPECT_EQ(window.advisor().frameGeometry().topLeft(), area.topLeft());
+    EXPECT_LT(window.advisor().frameGeometry().right(),
+              window.mapToGlobal(QPoint(static_cast<int>(panel.left), 0)).x());
 }
 
 // The speed buttons through the real widgets, on a clock the test moves as

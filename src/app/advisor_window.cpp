@@ -16,7 +16,10 @@
 namespace furnace {
 
 AdvisorWindow::AdvisorWindow(Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    // A tool window of the game's: the window manager keeps it above the
+    // game, so that where a small screen makes them overlap a click on the
+    // game does not bury it.
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       session_(session) {
     setWindowTitle(QStringLiteral("赔率顾问"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -62,9 +65,12 @@ bool AdvisorWindow::placeBeside(const QWidget& game) {
     const QSize border =
         isVisible() ? frameGeometry().size() - size() : game.frameGeometry().size() - game.size();
     QPoint at;
-    if (!besideGame(game.frameGeometry(), size() + border, area, at)) return false;
-    move(at);
-    return true;
+    const bool beside = besideGame(game.frameGeometry(), size() + border, area, at);
+    // With no room either side, F2 shows it at the screen's left edge: over
+    // the item's description and the log of a game centred there, clear of
+    // the furnace panels and the furnaces.
+    move(beside ? at : area.topLeft());
+    return beside;
 }
 
 void AdvisorWindow::paintEvent(QPaintEvent* /*event*/) {

@@ -23,8 +23,8 @@ public:
     const AdvisorPanel& panel() const { return panel_; }
 
     // Beside `game`'s frame, top edges aligned: to its right, or to its left
-    // when the screen has no room there; false, and not moved, when neither
-    // side has room.
+    // when the screen has no room there; false, and at the screen's top left,
+    // when neither side has room.
     bool placeBeside(const QWidget& game);
 
 signals:

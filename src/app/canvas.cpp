@@ -65,8 +65,8 @@ void Canvas::paintEvent(QPaintEvent* /*event*/) {
     const double ratio = devicePixelRatioF();
     // Between 100 % and 200 % the @2x pictures are scaled down, smoothly.
     if (ratio != 1 && ratio != 2) p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QtMeasure measure(ratio);
-    replay(p, session_.paint(measure), &pictures_);
+    QtMeasure measure(ratio, SmallFigures::Enlarged);
+    replay(p, session_.paint(measure), &pictures_, SmallFigures::Enlarged);
     if (!painted_) {
         painted_ = true;
         emit firstPaint();

@@ -40,11 +40,11 @@ void enlarged(QPainter& p, const DrawOp& op) {
     p.drawImage(area, letters1x);
 }
 
-void text(QPainter& p, const DrawOp& op) {
+void text(QPainter& p, const DrawOp& op, SmallFigures figures) {
     p.save();
     if (op.box.width > 0) p.setClipRect(QRectF(op.box.left, op.box.top, op.box.width, op.box.height));
     const double ratio = p.device()->devicePixelRatio();
-    if (enlargedFromStrikes(op.font, op.text, ratio)) {
+    if (figures == SmallFigures::Enlarged && enlargedFromStrikes(op.font, op.text, ratio)) {
         enlarged(p, op);
     } else {
         p.setFont(fontFor(op.font, ratio));
@@ -53,7 +53,7 @@ void text(QPainter& p, const DrawOp& op) {
     p.restore();
 }
 
-void button(QPainter& p, const DrawOp& op) {
+void button(QPainter& p, const DrawOp& op, SmallFigures figures) {
     QPainterPath path;
     path.addRoundedRect(
         QRectF(op.box.left, op.box.top, op.box.width, op.box.height).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
@@ -63,7 +63,7 @@ void button(QPainter& p, const DrawOp& op) {
     DrawOp label = op;
     label.colour = op.ink;
     label.box = {};
-    text(p, label);
+    text(p, label, figures);
 }
 
 }  // namespace
@@ -80,22 +80,26 @@ const QFontMetricsF& QtMeasure::find(Known& known, const FontSpec& font, double 
     return *known.back().second;
 }
 
+bool QtMeasure::enlarged(const FontSpec& font, std::string_view text) const {
+    return figures_ == SmallFigures::Enlarged && enlargedFromStrikes(font, text, ratio_);
+}
+
 double QtMeasure::width(const FontSpec& font, std::string_view text) {
-    if (enlargedFromStrikes(font, text, ratio_)) return metricsAt1x(font).horizontalAdvance(qs(text));
+    if (enlarged(font, text)) return metricsAt1x(font).horizontalAdvance(qs(text));
     return metrics(font).horizontalAdvance(qs(text));
 }
 
 // Where figures are enlarged from 1x, lines are set on the 1x baseline too,
 // so that a label's text and figures sit as they do at 1x.
 double QtMeasure::ascent(const FontSpec& font) {
-    return (enlargedFromStrikes(font, {}, ratio_) ? metricsAt1x(font) : metrics(font)).ascent();
+    return (enlarged(font, {}) ? metricsAt1x(font) : metrics(font)).ascent();
 }
 
 double QtMeasure::descent(const FontSpec& font) {
-    return (enlargedFromStrikes(font, {}, ratio_) ? metricsAt1x(font) : metrics(font)).descent();
+    return (enlarged(font, {}) ? metricsAt1x(font) : metrics(font)).descent();
 }
 
-void replay(QPainter& p, const DrawList& ops, Pictures* pictures) {
+void replay(QPainter& p, const DrawList& ops, Pictures* pictures, SmallFigures figures) {
     const double ratio = p.device()->devicePixelRatio();
     for (const DrawOp& op : ops) {
         const QRectF box(op.box.left, op.box.top, op.box.width, op.box.height);
@@ -118,10 +122,10 @@ void replay(QPainter& p, const DrawList& ops, Pictures* pictures) {
                 p.drawLine(QPointF(op.x, op.y), QPointF(op.x2, op.y2));
                 break;
             case DrawOp::Kind::Text:
-                text(p, op);
+                text(p, op, figures);
                 break;
             case DrawOp::Kind::Button:
-                button(p, op);
+                button(p, op, figures);
                 break;
         }
     }
