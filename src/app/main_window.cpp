@@ -28,13 +28,16 @@
 namespace furnace {
 namespace {
 
-// Qt's own widgets in the colours of the game's painted panels.
+// Qt's own widgets in the colours of the game's painted panels; their font
+// is set as a font, which keeps the crisp strikes a style sheet's would lose.
 QString gameLook(const char* widget) {
     return QStringLiteral(
                "%1 { background: rgb(30, 24, 22); color: rgb(232, 212, 166); border: 2px solid "
-               "rgb(214, 172, 96); padding: 3px; font-family: '%2'; font-size: 12px; }")
-        .arg(QLatin1String(widget), fontFor({Face::Song, 9, false}).family());
+               "rgb(214, 172, 96); padding: 3px; }")
+        .arg(QLatin1String(widget));
 }
+
+constexpr FontSpec kLookFont{Face::Song, 9, false};
 
 constexpr int kHintMilliseconds = 12000;
 
@@ -81,6 +84,7 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { keepOnScreen(); });
 
     menu_ = new QMenu(this);
+    menu_->setFont(fontFor(kLookFont, devicePixelRatioF()));
     menu_->setStyleSheet(
         gameLook("QMenu") +
         QStringLiteral("QMenu::item { padding: 4px 22px 4px 14px; }"
@@ -131,6 +135,7 @@ void MainWindow::showHint(const QString& text) {
     delete hint_;
     auto* hint = new QLabel(text, this);
     hint->setStyleSheet(gameLook("QLabel"));
+    hint->setFont(fontFor(kLookFont, devicePixelRatioF()));
     // Presses go through to the game beneath.
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint->adjustSize();
