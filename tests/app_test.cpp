@@ -60,14 +60,11 @@ protected:
         press(kFirstPiece);
     }
     QImage frame() { return window.canvas().grab().toImage(); }
-    // The canvas as the screen of that many device pixels per logical pixel shows it.
-    QImage frameAt(int ratio) {
-        window.move(screenNamed(ratio == 1 ? "plain" : "dense")->availableGeometry().topLeft() +
-                    QPoint(50, 50));
+    // The canvas as a screen shows it.
+    QImage frameOn(const char* screen) {
+        window.move(screenNamed(screen)->availableGeometry().topLeft() + QPoint(50, 50));
         window.canvas().repaint();
-        const QImage shot = frame();
-        EXPECT_EQ(shot.size(), window.canvas().size() * ratio);
-        return shot;
+        return frame();
     }
     QRect covered(std::string_view label) {
         const Rect r = window.form().w.rect(window.form().w.id(label));
@@ -156,29 +153,35 @@ TEST_F(AppTest, ADoubleClickIsOneClick) {
 }
 
 // The small white figures read alike on every screen: as bright, and in the
-// same place of their box, at twice the scale as at 1x (where they come from
-// the Song face's strikes).
+// same place of their box, scaled as at 1x (where they come from the Song
+// face's strikes).
 TEST_F(AppTest, SmallFiguresAreDrawnInTheirOwnColourAtEveryScale) {
     choosePiece(kProcessingFurnace);
     ASSERT_EQ(window.form().w.caption("jgsx"), "15");
-    std::map<std::string, QRect> inkAt1x;
-    for (const int ratio : {1, 2}) {
-        const QImage shot = frameAt(ratio);
+    std::map<std::string, QRectF> inkAt1x;
+    for (const auto& [screen, ratio] : {std::pair{"plain", 1.0}, {"tablet", 1.5}, {"dense", 2.0}}) {
+        const QImage shot = frameOn(screen);
+        ASSERT_EQ(shot.size(), window.canvas().size() * ratio) << screen;
+        const auto scaled = [ratio = ratio](QRectF r) {
+            return QRectF(r.topLeft() * ratio, r.size() * ratio);
+        };
         for (const char* label : {"jgsx", "jgq", "zkbl"}) {
-            const QRect box(covered(label).topLeft() * ratio, covered(label).size() * ratio);
+            const QRect box = scaled(covered(label)).toRect();
             EXPECT_GE(brightest(shot, box, static_cast<std::size_t>(15 * ratio * ratio)), 230)
                 << label << " at " << ratio << "x";
-            const QRect ink = inkOf(shot, box, [](QRgb c) { return qGray(c) >= 128; });
+            // The ink's extent in logical pixels, its far edges included.
+            const QRectF ink =
+                QRectF(inkOf(shot, box, [](QRgb c) { return qGray(c) >= 128; })).adjusted(0, 0, 1, 1);
             if (ratio == 1) {
                 inkAt1x[label] = ink;
                 continue;
             }
-            const QRect expected(inkAt1x[label].topLeft() * ratio, inkAt1x[label].size() * ratio);
-            for (const auto& [edge, at2x, at1x] : {std::tuple{"left", ink.left(), expected.left()},
-                                                   {"top", ink.top(), expected.top()},
-                                                   {"right", ink.right(), expected.right()},
-                                                   {"bottom", ink.bottom(), expected.bottom()}}) {
-                EXPECT_NEAR(at2x, at1x, 2) << label << "'s " << edge << " edge at 2x";
+            const QRectF expected = scaled(inkAt1x[label]);
+            for (const auto& [edge, there, atOne] : {std::tuple{"left", ink.left(), expected.left()},
+                                                     {"top", ink.top(), expected.top()},
+                                                     {"right", ink.right(), expected.right()},
+                                                     {"bottom", ink.bottom(), expected.bottom()}}) {
+                EXPECT_NEAR(there, atOne, 2) << label << "'s " << edge << " edge at " << ratio << "x";
             }
         }
     }
@@ -691,18 +694,20 @@ TEST(AppScale, EachScaleDrawsItsOwnPictures) {
 }  // namespace furnace
 
 int main(int argc, char** argv) {
-    // Offscreen screens side by side: a plain one, one scaled to 200 %, and a
-    // 1920x1080 laptop screen at 200 %, too small for the game and the advisor.
+    // Offscreen screens side by side: a plain one, one scaled to 200 %, a
+    // 1920x1080 laptop screen at 200 %, too small for the game and the
+    // advisor, and one at 150 %.
     QTemporaryFile screens;
     if (!screens.open()) return 1;
     screens.write(R"({"screens": [
         {"name": "plain", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96},
         {"name": "dense", "x": 1920, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96, "logicalBaseDpi": 96},
-        {"name": "laptop", "x": 5760, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}
+        {"name": "laptop", "x": 5760, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "tablet", "x": 7680, "y": 0, "width": 2400, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96}
     ]})");
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2;laptop=2");
+    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2;laptop=2;tablet=1.5");
     QApplication app(argc, argv);
     // The advisor's settings go to a test folder, never the player's.
     QStandardPaths::setTestModeEnabled(true);

@@ -156,7 +156,7 @@ QFont fontFor(const FontSpec& look, double devicePixelRatio) {
 }
 
 bool enlargedFromStrikes(const FontSpec& look, std::string_view text, double devicePixelRatio) {
-    return devicePixelRatio >= 2 && devicePixelRatio == std::floor(devicePixelRatio) && hasStrikes(look) &&
+    return devicePixelRatio > 1 && hasStrikes(look) &&
            std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 

@@ -49,10 +49,10 @@ void useFaces(const Faces& faces);
 // smoothed at the device's resolution.
 QFont fontFor(const FontSpec& look, double devicePixelRatio = 1);
 
-// Whether a text is drawn at 1x from the strikes and enlarged pixel by pixel:
-// at a whole ratio of 2 or more, the figures and Latin text of strike-drawn
-// Song keep the look and place they have at 1x, where the smoothed outlines
-// would be thin, grey and a size smaller. Han text reads well smoothed.
+// Whether a text is drawn at 1x from the strikes and enlarged: on a screen
+// scaled above 100 %, the figures and Latin text of strike-drawn Song keep
+// the look and place they have at 1x, where the smoothed outlines would be
+// thin, grey and a size smaller. Han text reads well smoothed.
 bool enlargedFromStrikes(const FontSpec& look, std::string_view text, double devicePixelRatio);
 
 // The distance between two lines of a label: one em, as the game's labels

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <cmath>
 
 #include "app/fonts.h"
 
@@ -22,7 +23,8 @@ void letters(QPainter& p, const DrawOp& op, QPointF at) {
     p.drawText(at, s);
 }
 
-// Drawn at 1x on whole logical pixels, then each pixel made ratio × ratio.
+// Drawn at 1x on whole logical pixels, then each pixel made ratio × ratio;
+// between whole ratios, made the next whole size and smoothed down to it.
 void enlarged(QPainter& p, const DrawOp& op) {
     const QFont font = fontFor(op.font, 1);
     const QFontMetricsF m(font);
@@ -36,8 +38,11 @@ void enlarged(QPainter& p, const DrawOp& op) {
     q.setFont(font);
     letters(q, op, QPointF(op.x, op.y) - area.topLeft());
     q.end();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(area, letters1x);
+    const double ratio = p.device()->devicePixelRatio();
+    const int whole = static_cast<int>(std::ceil(ratio));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, ratio != whole);
+    p.drawImage(QRectF(area),
+                letters1x.scaled(letters1x.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void text(QPainter& p, const DrawOp& op, SmallFigures figures) {
