@@ -19,13 +19,13 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string whole(std::int64_t v) { return std::to_string(v); }
+std::string wholeOf(double v) { return fixed(v, 0); }
+std::string tenths(double v) { return fixed(v, 1); }
 
 // The game's cost estimate (its statistics' last line) counts the panel's
 // coins by the thousand and prices materials and boost items alike; beside
 // figures in the panel's coins it needs a unit of its own.
 constexpr const char* kEstimateUnit = "千金币";
-std::string wholeOf(double v) { return fixed(v, 0); }
-std::string tenths(double v) { return fixed(v, 1); }
 
 std::string signedPoints(int v) { return (v > 0 ? "+" : "") + std::to_string(v) + "%"; }
 
@@ -41,10 +41,9 @@ std::string spread(const Spread& s, bool meanInTenths) {
     return (meanInTenths ? tenths(s.mean) : wholeOf(s.mean)) + " · " + whole(s.median) + " · " + whole(s.p90);
 }
 
-// A hole's chances per attempt; the success rate of the placement on the
-// panel in the panel's own form.
-// The success rate as the punching panel writes it, for the items placed or
-// for the plan's once 按建议放置 has placed them.
+// A hole's chances per attempt, the success rate as the punching panel
+// writes it: for the items placed, or for the plan's once 按建议放置 has
+// placed them.
 std::string holeChances(const odds::HoleOdds& h) {
     return "成功 " + formatPercentNumber(h.success) + "% · 本次爆掉 " + percentText(h.destroy);
 }

@@ -49,7 +49,7 @@ public:
     void setOpener(const QString& program) { opener_ = program; }
     QString reportFile() const { return report_ ? report_->fileName() : QString(); }
     // The line over the game that says the advisor is waiting for F2; null when none shows.
-    const QLabel* hint() const { return hint_; }
+    const QLabel* hint() const { return hint_.data(); }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
