@@ -330,11 +330,13 @@ TEST(AppPlacement, ThePairIsOneBlockAndTheGamesTitleBarStaysOnScreen) {
     };
     for (const Case& k : {Case{QRect(0, 0, 1366, 738), true}, Case{QRect(0, 0, 1920, 1050), true},
                           Case{QRect(0, 0, 960, 525), false}, Case{QRect(1920, 30, 1366, 738), true}}) {
-        const PairPlace p = placePair(game, advisor, k.area);
-        const QRect g(p.game, game), a(p.advisor, advisor);
+        const QRect g(placeGame(game, advisor, k.area), game);
+        QPoint at;
+        const bool beside = besideGame(g, advisor, k.area, at);
+        const QRect a(at, advisor);
         EXPECT_TRUE(k.area.contains(g.topLeft()) && k.area.contains(g.topRight()))
             << "the title bar is on screen";
-        EXPECT_EQ(p.advisorBeside, k.beside) << k.area.width();
+        EXPECT_EQ(beside, k.beside) << k.area.width();
         if (!k.beside) continue;
         EXPECT_FALSE(g.intersects(a)) << "neither covers the other";
         EXPECT_TRUE(k.area.contains(g | a));

@@ -160,14 +160,13 @@ TEST(OddsCliAndAdvisor, ReadTheSameLuckFigure) {
     for (const Run& r : runs) {
         const std::string args = "luck --from " + std::to_string(r.from) + " --to " + std::to_string(r.to) +
                                  " --attempts " + std::to_string(r.attempts);
-        EXPECT_NE(run(args).text.find(std::string("luckier than ") + r.luckierThan + "% of players"),
-                  std::string::npos)
+        const std::string en = run(args).text, zh = run(args, kChinese).text;
+        EXPECT_NE(en.find(std::string("luckier than ") + r.luckierThan + "% of players"), std::string::npos)
             << args << "\n"
-            << run(args).text;
-        EXPECT_NE(run(args, kChinese).text.find(std::string("比 ") + r.luckierThan + "% 的玩家运气好"),
-                  std::string::npos)
+            << en;
+        EXPECT_NE(zh.find(std::string("比 ") + r.luckierThan + "% 的玩家运气好"), std::string::npos)
             << args << "\n"
-            << run(args, kChinese).text;
+            << zh;
 
         ProcessingHistory h;
         h.started = true;

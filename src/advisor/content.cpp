@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "model/catalogue.h"
@@ -12,15 +11,9 @@
 namespace furnace::advisor {
 namespace {
 
-std::string fixed(double value, int decimals) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return buf;
-}
-
 std::string whole(std::int64_t v) { return std::to_string(v); }
-std::string wholeOf(double v) { return fixed(v, 0); }
-std::string tenths(double v) { return fixed(v, 1); }
+std::string wholeOf(double v) { return odds::fixedText(v, 0); }
+std::string tenths(double v) { return odds::fixedText(v, 1); }
 
 // The game's cost estimate (its statistics' last line) counts the panel's
 // coins by the thousand and prices materials and boost items alike; beside

@@ -265,7 +265,7 @@ void MainWindow::centre() {
     // frame is the client area alone.
     const QSize decoration = frameGeometry().size() - size();
     advisor_->fitScreen(screen->availableGeometry(), decoration.height());
-    move(placePair(frameGeometry().size(), advisor_->size() + decoration, screen->availableGeometry()).game);
+    move(placeGame(frameGeometry().size(), advisor_->size() + decoration, screen->availableGeometry()));
     if (decoration == QSize(0, 0) && !framed_) {
         // The frame is known once the window manager has framed the shown
         // window, before its first frame is painted: place both again then.

@@ -18,22 +18,13 @@ bool besideGame(const QRect& game, QSize advisor, const QRect& area, QPoint& at)
     return false;
 }
 
-PairPlace placePair(QSize game, QSize advisor, const QRect& area) {
-    PairPlace p;
+QPoint placeGame(QSize game, QSize advisor, const QRect& area) {
     const int width = game.width() + advisor.width();
     const int height = std::max(game.height(), advisor.height());
-    if (width <= area.width() && height <= area.height()) {
-        p.game = QPoint(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
-        p.advisor = QPoint(p.game.x() + game.width(), p.game.y());
-        return p;
-    }
-    // The game alone, centred where it fits and never with its title bar
-    // off the top or left of the screen.
-    p.game = QPoint(area.left() + std::max(0, (area.width() - game.width()) / 2),
-                    area.top() + std::max(0, (area.height() - game.height()) / 2));
-    p.advisorBeside = besideGame(QRect(p.game, game), advisor, area, p.advisor);
-    if (!p.advisorBeside) p.advisor = p.game;
-    return p;
+    if (width <= area.width() && height <= area.height())
+        return {area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2};
+    return {area.left() + std::max(0, (area.width() - game.width()) / 2),
+            area.top() + std::max(0, (area.height() - game.height()) / 2)};
 }
 
 bool wholeOnScreen(const QRect& frame, const QList<QRect>& areas) {

@@ -9,19 +9,12 @@
 
 namespace furnace {
 
-struct PairPlace {
-    QPoint game;     // top left of the game's frame
-    QPoint advisor;  // top left of the advisor's frame
-    // The advisor has room beside the game; where it has none it starts
-    // hidden rather than cover the game (F2 shows it).
-    bool advisorBeside = true;
-};
-
-// The two frames side by side, the advisor to the right, centred as one
-// block on `area` when they fit. Where they do not, the game's frame keeps
-// its title bar on the screen at the area's top left, and the advisor goes
-// to the left of the game or, with no room either side, is not beside it.
-PairPlace placePair(QSize game, QSize advisor, const QRect& area);
+// The top left of the game's frame: with the advisor's frame to its right,
+// the two are centred as one block on `area` when they fit; where they do
+// not, the game alone is centred where it fits, never with its title bar off
+// the area's top or left. The advisor then goes beside it if it can
+// (`besideGame`).
+QPoint placeGame(QSize game, QSize advisor, const QRect& area);
 
 // Beside the game's frame: to its right, else to its left, top edges
 // aligned and kept on the area; nothing when neither side has room.

@@ -78,8 +78,8 @@ const QFontMetricsF& QtMeasure::metrics(const FontSpec& font) { return find(metr
 const QFontMetricsF& QtMeasure::metricsAt1x(const FontSpec& font) { return find(metricsAt1x_, font, 1); }
 
 const QFontMetricsF& QtMeasure::find(Known& known, const FontSpec& font, double ratio) {
-    for (const auto& [spec, m] : known) {
-        if (spec == font) return *m;
+    for (const auto& [measured, m] : known) {
+        if (measured == font) return *m;
     }
     known.emplace_back(font, std::make_unique<QFontMetricsF>(fontFor(font, ratio)));
     return *known.back().second;

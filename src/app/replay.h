@@ -14,9 +14,10 @@
 
 namespace furnace {
 
-// The small figures at whole ratios of 2 or more: the game's window enlarges
-// them from the 1x strikes, so that they look and sit as the game shows them;
-// the advisor keeps them smoothed, like the Han text in the same rows.
+// The small figures on a screen scaled above 100 %: the game's window
+// enlarges them from the 1x strikes, so that they look and sit as the game
+// shows them; the advisor keeps them smoothed, like the Han text in the same
+// rows.
 enum class SmallFigures { Smoothed, Enlarged };
 
 // Text measured in the fonts the desktop draws with, at a device pixel ratio.

@@ -9,20 +9,21 @@ namespace {
 
 constexpr int kMostDecimals = 4;
 
-std::string fixed(double value, int decimals) {
-    char buf[64];
+}  // namespace
+
+std::string fixedText(double value, int decimals) {
+    // Room for the largest double written out whole.
+    char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     return buf;
 }
-
-}  // namespace
 
 std::string percentText(double chance, int decimals) {
     if (chance <= 0) return "0";
     if (chance >= 1) return "100";
     const double x = chance * 100;
     for (int d = std::max(decimals, x < 1 ? 2 : 0); d <= kMostDecimals; ++d) {
-        std::string s = fixed(x, d);
+        std::string s = fixedText(x, d);
         const double shown = std::strtod(s.c_str(), nullptr);
         if (shown > 0 && shown < 100) return s;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Chances as every part of the program writes them.
+// Chances, and the numbers they are made of, as every part of the program
+// writes them.
 #include <string>
 
 namespace furnace::odds {
@@ -11,5 +12,8 @@ namespace furnace::odds {
 // certain, up to four; past them "<0.0001" and ">99.9999". Nil and certain
 // read "0" and "100".
 std::string percentText(double chance, int decimals = 1);
+
+// A number rounded to the nearest at `decimals` places, in plain decimal.
+std::string fixedText(double value, int decimals);
 
 }  // namespace furnace::odds
