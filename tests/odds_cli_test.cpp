@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "advisor/advisor.h"
+#include "odds/percent.h"
+#include "odds/plan.h"
+#include "odds/process_odds.h"
+#include "odds/punch_odds.h"
 #include "odds_report/format.h"
 #include "odds_report/messages.h"
 #include "odds_report/report.h"
@@ -203,6 +208,69 @@ TEST(OddsCliAndAdvisor, NameEachDestructionChanceByWhatItCounts) {
     ASSERT_NE(hole, c.rows.end());
     // The fourth hole of a seven-hole piece with no boost items: 30 %, and 28.7 % of attempts destroy it.
     EXPECT_EQ(hole->figure, "成功 30% · 本次爆掉 28.7%");
+}
+
+// Every chance a table prints is the shared rule's writing of the figure
+// the JSON carries: nil and certain as 0 and 100, a chance near either never
+// rounded onto it.
+TEST(OddsCli, TablesWriteEveryChanceByTheSharedRule) {
+    const auto percent = [](const Json& chance, int decimals) {
+        return percentText(chance.get<double>(), decimals) + "%";
+    };
+    const auto perHole = [&](const Json& j) {
+        std::vector<std::string> shown;
+        for (const Json& d : j.at("destroyed_at_hole")) shown.push_back(" " + percent(d, 4) + "\n");
+        return shown;
+    };
+    const struct {
+        const char* args;
+        std::function<std::vector<std::string>(const Json&)> shown;
+    } cases[] = {
+        // 0.239 % of seven-hole pieces reach 7 holes; the first hole succeeds 80 % of the time.
+        {"punch --family seven",
+         [&](const Json& j) {
+             std::vector<std::string> shown = perHole(j);
+             shown.push_back("holes: " + percent(j.at("p_full"), 4) + "\n");
+             shown.push_back(" " + percentText(holeOdds(Family::SevenHole, 1, 0).success, 2) + "% ");
+             return shown;
+         }},
+        // Never destroyed: 0 % at each hole and 100 % to the last.
+        {"punch --family shoe --boost 1,8,61,106,106",
+         [&](const Json& j) {
+             std::vector<std::string> shown = perHole(j);
+             shown.push_back("holes: " + percent(j.at("p_full"), 4) + "\n");
+             return shown;
+         }},
+        {"punch --family helmet --holes 2 --boost 0,0,1,8 --monte-carlo 500",
+         [&](const Json& j) {
+             return std::vector<std::string>{
+                 "limit " + percent(j.at("monte_carlo").at("p_full").at("mean"), 3) + " +- "};
+         }},
+        // Grades 1 to 5 on the way from +10 to +15: 99.84 % down to 0.97 %.
+        {"process --from 10 --to 15",
+         [&](const Json& j) {
+             std::vector<std::string> shown;
+             for (std::size_t g = 0; g < j.at("hidden_grade_at_least").size(); ++g)
+                 shown.push_back(
+                     strf("g = %zu  %9s%%\n", g + 1,
+                          percentText(j.at("hidden_grade_at_least")[g].get<double>(), 4).c_str()));
+             return shown;
+         }},
+        {"plan --family shoe --goal capped --risk-cap 0.05",
+         [&](const Json& j) {
+             std::vector<std::string> shown = {"capped at 5.00%",
+                                               "piece: " + percent(j.at("loss_chance"), 4)};
+             for (const Json& a : j.at("alternatives"))
+                 shown.push_back(" " + percent(a.at("loss_chance"), 4) + "\n");
+             return shown;
+         }},
+    };
+    for (const auto& c : cases) {
+        const Json j = runJson(c.args);
+        const Output table = run(c.args);
+        for (const std::string& s : c.shown(j))
+            EXPECT_NE(table.text.find(s), std::string::npos) << c.args << ": " << s << "\n" << table.text;
+    }
 }
 
 TEST(OddsCli, LuckGivesThePercentile) {
@@ -447,6 +515,32 @@ TEST(OddsLanguage, ABrokenCatalogueIsRefusedNotGarbled) {
         std::ofstream(dir + c.name, std::ios::binary) << c.bytes;
         EXPECT_THROW(Messages::fromFile(dir + c.name, Language::Chinese), std::runtime_error) << c.name;
     }
+}
+
+// The report's chances by the same rule: the hidden grades on the way to
+// +15, and each plan's chance of completing a piece in its table and on its
+// bar, from 0.239 % with no boost items to 100 % with the plan that never
+// loses one.
+TEST(OddsReport, EveryChanceIsWrittenByTheSharedRule) {
+    std::ostringstream out;
+    writeReport(out, Language::English);
+    const std::string page = out.str();
+    std::vector<std::string> shown;
+    const ProcessOdds fifteen = processOdds({0, 0}, kProcessingCap);
+    for (int g = 1; g <= kMaxProcessingGrade; ++g)
+        shown.push_back(
+            strf("%d: <b>%s%%</b>", g, percentText(fifteen.hidden[static_cast<std::size_t>(g)], 2).c_str()));
+    for (const Family f : kFamilies) {
+        for (const BoostPlan& plan :
+             {BoostPlan(static_cast<std::size_t>(familyHoleLimit(f)), 0), safestPlan(f).boost}) {
+            const double full = punchOdds(f, 0, plan).full;
+            shown.push_back("<td>" + percentText(full, 3) + "%</td>");
+            shown.push_back(">" + percentText(full, 2) + "%</text>");
+        }
+    }
+    for (const std::string& s : shown) EXPECT_NE(page.find(s), std::string::npos) << s;
+    EXPECT_NE(page.find("<td>0.239%</td>"), std::string::npos) << "a seven-hole piece with no boost items";
+    EXPECT_NE(page.find("<td>100%</td>"), std::string::npos) << "a plan that never loses a piece";
 }
 
 TEST(OddsReport, WrittenInEitherLanguageForTheDesktopToo) {

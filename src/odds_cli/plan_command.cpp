@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "odds/percent.h"
 #include "odds/plan.h"
 #include "odds/punch_odds.h"
 #include "odds_cli/json.h"
@@ -71,7 +72,7 @@ void printAlternatives(const Plan& plan, const Messages& tr) {
     table.row({tr("hole"), tr("boosts"), tr("cost per completed"), tr("loss chance")});
     for (const Alternative& a : plan.alternatives) {
         table.row({std::to_string(a.hole), std::to_string(a.boosts), strf("%.3f", a.figures.costPerCompleted),
-                   strf("%.5f%%", 100.0 * a.figures.loss)});
+                   percentText(a.figures.loss, 4) + "%"});
     }
     std::printf("%s", table.text().c_str());
 }
@@ -89,9 +90,10 @@ int runPlan(const PlanOptions& o, const Messages& tr) {
         return 0;
     }
     std::printf(tr("Boost plan for a %s: %s"), familyName(f, tr), goalText(o.goal, tr));
-    if (capped) std::printf(tr(" at %.4g%%"), 100.0 * o.cap);
+    if (capped) std::printf(tr(" at %s%%"), percentText(o.cap, 2).c_str());
     std::printf(tr("\n\nBoost items per hole: %s\n"), planText(plan.boost).c_str());
-    std::printf(tr("Chance of losing at least one piece: %.5f%%\n\n"), 100.0 * plan.figures.loss);
+    std::printf(tr("Chance of losing at least one piece: %s%%\n\n"),
+                percentText(plan.figures.loss, 4).c_str());
     printPunchFigures(f, 0, plan.boost, odds, tr);
     printAlternatives(plan, tr);
     return 0;

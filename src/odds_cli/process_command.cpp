@@ -6,6 +6,7 @@
 #include <string>
 
 #include "odds/monte_carlo.h"
+#include "odds/percent.h"
 #include "odds/process_odds.h"
 #include "odds_cli/json.h"
 
@@ -51,7 +52,7 @@ void printProcessTable(const ProcessOptions& o, const ProcessOdds& odds, const M
     std::printf("%s", table.text().c_str());
     std::printf("%s", tr("\nChance that the hidden grade reaches at least g on the way:\n"));
     for (int g = 1; g <= kMaxProcessingGrade; ++g) {
-        std::printf("  g = %d  %9.5f%%\n", g, 100.0 * odds.hidden[static_cast<std::size_t>(g)]);
+        std::printf("  g = %d  %9s%%\n", g, percentText(odds.hidden[static_cast<std::size_t>(g)], 4).c_str());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "odds/monte_carlo.h"
+#include "odds/percent.h"
 #include "odds/punch_odds.h"
 #include "odds_cli/json.h"
 
@@ -41,7 +42,8 @@ void printPunchJson(const PunchOptions& o, const BoostPlan& plan, const PunchOdd
 
 void printPunchSample(const PunchSample& mc, const SampleOptions& o, const Messages& tr) {
     printSampleHeading(mc.runs, o, tr);
-    std::printf(tr("  chance of reaching the limit %.5f +- %.5f\n"), mc.full.mean, mc.full.stderror);
+    std::printf(tr("  chance of reaching the limit %s%% +- %s%%\n"), percentText(mc.full.mean, 3).c_str(),
+                fixedText(100.0 * mc.full.stderror, 3).c_str());
     std::printf(tr("  estimated cost of the first piece %.3f +- %.3f\n"), mc.firstPieceCost.mean,
                 mc.firstPieceCost.stderror);
     std::printf(tr("  pieces per completed piece %.3f +- %.3f\n"), mc.pieces.mean, mc.pieces.stderror);
@@ -88,11 +90,12 @@ void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOd
     table.row({tr("hole"), tr("boosts"), tr("rate"), tr("destroyed")});
     for (int hole = holes + 1; hole <= familyHoleLimit(f); ++hole) {
         const HoleOdds h = holeOdds(f, hole, boostsFor(plan, hole));
-        table.row({std::to_string(hole), std::to_string(h.boosts), strf("%.4f", h.success),
-                   strf("%.5f%%", 100.0 * o.destroyedAt[static_cast<std::size_t>(hole - 1)])});
+        table.row({std::to_string(hole), std::to_string(h.boosts), percentText(h.success, 2) + "%",
+                   percentText(o.destroyedAt[static_cast<std::size_t>(hole - 1)], 4) + "%"});
     }
     std::printf("%s", table.text().c_str());
-    std::printf(tr("\nChance of reaching %d holes: %.5f%%\n"), familyHoleLimit(f), 100.0 * o.full);
+    std::printf(tr("\nChance of reaching %d holes: %s%%\n"), familyHoleLimit(f),
+                percentText(o.full, 4).c_str());
     std::printf(tr("Expected per piece: %.3f attempts, %.3f boost items, %.2f gold, estimated cost %.3f\n"),
                 o.attempts, o.boosts, o.gold, o.cost);
     std::printf("%s", tr("Material units by tier:"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/catalogue.h"
+#include "odds/percent.h"
 #include "odds/plan.h"
 #include "odds/process_odds.h"
 #include "odds/punch_odds.h"
@@ -154,8 +155,10 @@ std::string distributionChart(std::string_view title, std::string_view xLabel, s
     return s + "</svg>";
 }
 
+// Each bar is labelled with its value as `shown` writes it.
 std::string barChart(std::string_view title, std::string_view xLabel, std::string_view yLabel,
-                     const std::vector<std::string>& names, const std::vector<double>& values, bool percent) {
+                     const std::vector<std::string>& names, const std::vector<double>& values,
+                     const std::vector<std::string>& shown) {
     const double top = *std::max_element(values.begin(), values.end()) * 1.2;
     const Frame f{0, static_cast<double>(names.size()), 0, top > 0 ? top : 1, false};
     std::string s = f.open(title, xLabel, yLabel);
@@ -166,7 +169,7 @@ std::string barChart(std::string_view title, std::string_view xLabel, std::strin
                   f.py(values[i]), right - left, f.py(0) - f.py(values[i]));
         s += strf(R"(<text class="value" x="%.1f" y="%.1f" text-anchor="middle">)", (left + right) / 2,
                   f.py(values[i]) - 5);
-        s += percent ? strf("%.2f%%", values[i]) : strf("%.0f", values[i]);
+        s += escape(shown[i]);
         s += strf(R"(</text><text class="name" x="%.1f" y="%.1f" text-anchor="middle">%s</text>)",
                   (left + right) / 2, f.py(0) + 18, escape(names[i]).c_str());
     }
@@ -218,7 +221,8 @@ std::string processSection(int target, const Messages& tr) {
         std::string grades;
         for (int g = 1; g <= kMaxProcessingGrade; ++g) {
             if (g > 1) grades += tr("between items of a list", ", ");
-            grades += strf(tr("%d: <b>%.2f%%</b>"), g, 100 * o.hidden[static_cast<std::size_t>(g)]);
+            grades +=
+                strf(tr("%d: <b>%s%%</b>"), g, percentText(o.hidden[static_cast<std::size_t>(g)], 2).c_str());
         }
         s += "<p>" +
              strf(tr("Chance that the processing hidden grade reaches at least %s."), grades.c_str()) +
@@ -240,7 +244,7 @@ std::string punchingSection(Family f, const Messages& tr) {
                              // xgettext:no-c-format
                              {tr("loss <= 1%"), cappedPlan(f, 0.01).boost},
                              {tr("never lost"), safestPlan(f).boost}};
-    std::vector<std::string> names;
+    std::vector<std::string> names, fullShown, costShown;
     std::vector<double> full, cost;
     std::string table = "<table><tr>";
     for (const char* heading : {tr("plan"), tr("boost items per hole"), tr("chance of completing"),
@@ -252,10 +256,12 @@ std::string punchingSection(Family f, const Messages& tr) {
         const PunchOdds o = punchOdds(f, 0, r.plan);
         names.push_back(r.name);
         full.push_back(100 * o.full);
+        fullShown.push_back(percentText(o.full, 2) + "%");
         cost.push_back(o.costPerCompleted);
-        table += strf("<tr><td>%s</td><td>%s</td><td>%.3f%%</td><td>%.2f</td><td>%.1f</td></tr>\n",
-                      escape(r.name).c_str(), planText(r.plan).c_str(), 100 * o.full, o.piecesPerCompleted,
-                      o.costPerCompleted);
+        costShown.push_back(fixedText(o.costPerCompleted, 0));
+        table += strf("<tr><td>%s</td><td>%s</td><td>%s%%</td><td>%.2f</td><td>%.1f</td></tr>\n",
+                      escape(r.name).c_str(), planText(r.plan).c_str(), percentText(o.full, 3).c_str(),
+                      o.piecesPerCompleted, o.costPerCompleted);
     }
     table += "</table>\n";
 
@@ -269,9 +275,9 @@ std::string punchingSection(Family f, const Messages& tr) {
 
     std::string s = "<h2>" + strf(tr("Punching a %s"), escape(familyName(f, tr)).c_str()) + "</h2>\n";
     s += "<div class=\"row\">";
-    s += barChart(tr("Chance of completing the first piece"), tr("plan"), "%", names, full, true);
+    s += barChart(tr("Chance of completing the first piece"), tr("plan"), "%", names, full, fullShown);
     s += barChart(tr("Estimated cost per completed piece"), tr("plan"), tr("estimated cost"), names, cost,
-                  false);
+                  costShown);
     s += lineChart(tr("Least cost for a cap on the chance of losing a piece"),
                    // xgettext:no-c-format
                    tr("cap on the chance of losing a piece (%)"), tr("cost per completed piece"), capsPercent,
