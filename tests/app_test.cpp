@@ -1,13 +1,16 @@
 // The Qt front end under the offscreen platform.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,6 +21,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -616,6 +620,65 @@ TEST(AppReport, OneFileASessionAndABoxWhenNoBrowserOpensIt) {
         EXPECT_TRUE(copied);
     }
     EXPECT_FALSE(QFileInfo::exists(path)) << "removed with the program";
+}
+
+// A report that cannot be written is never opened cut short: a box says it
+// could not be written, and why; no browser is started.
+TEST(AppReport, AReportThatCannotBeWrittenIsSaidNotOpened) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray tmp = qgetenv("TMPDIR");
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct {
+        const char* what;
+        std::function<void()> fail, restore;
+        const char* said;
+    } cases[] = {
+        // A file where the folder should be: no file can be made in it, not
+        // even by root.
+        {"the temporary folder a file",
+         [&] {
+             const QString notAFolder = dir.filePath(QStringLiteral("file"));
+             ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+             qputenv("TMPDIR", notAFolder.toLocal8Bit());
+         },
+         [&] { tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp); }, "里建不了文件"},
+        // Files past 4 KB are refused, as a full disk refuses them: the
+        // first write stops short, the next fails.
+        {"the file cut at 4 KB",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{4096, limit.rlim_max};
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &limit); }, "写入失败"},
+    };
+    for (const auto& c : cases) {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        // A browser that opened the page would show no box; one that failed would show another.
+        window.setOpener(QStringLiteral("false"));
+        QStringList said;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget())) {
+                said << box->text();
+                box->accept();
+            }
+        });
+        poll.start(20);
+        c.fail();
+        window.openReport();
+        c.restore();
+        poll.stop();
+        ASSERT_EQ(said.size(), 1) << c.what;
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("赔率报告写不出来："))) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.said))) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("（")) && said[0].endsWith(QStringLiteral("）。")))
+            << "and the system's reason: " << said[0].toStdString();
+        EXPECT_TRUE(window.findChildren<QProcess*>().isEmpty()) << c.what << ": no browser started";
+    }
 }
 
 TEST_F(AppTest, TheGameOverBoxWritesInTheSongFace) {

@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sstream>
 
 #include "app/fonts.h"
@@ -206,31 +207,45 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::openReport() {
+    const auto unwritten = [this](const QString& why) {
+        GameBox box(QStringLiteral("赔率报告"), QStringLiteral("赔率报告写不出来：%1").arg(why), this,
+                    Qt::AlignLeft);
+        box.exec();
+    };
     std::ostringstream page;
     try {
         odds::writeReport(page, odds::Language::Chinese);
     } catch (const std::exception& e) {
-        GameBox box(QStringLiteral("赔率报告"),
-                    QStringLiteral("赔率报告写不出来：%1").arg(QString::fromUtf8(e.what())), this);
-        box.exec();
+        unwritten(QString::fromUtf8(e.what()));
         return;
     }
     // One file for the whole session, of our own in the temporary folder (not
     // a fixed name another user could have put there first), written anew on
     // every click and removed when the program ends.
     if (!report_) {
-        report_ = std::make_unique<QTemporaryFile>(
+        auto file = std::make_unique<QTemporaryFile>(
             QDir::temp().filePath(QStringLiteral("furnace-odds-XXXXXX.html")));
-        if (!report_->open()) {
-            report_.reset();
+        if (!file->open()) {
+            unwritten(QStringLiteral("临时文件夹 %1 里建不了文件（%2）。")
+                          .arg(QDir::toNativeSeparators(QDir::tempPath()), file->errorString()));
             return;
         }
+        report_ = std::move(file);
     }
+    // A cut page is never opened: a write that stops short is carried on
+    // until it is done or the system says why it cannot be.
     const std::string html = page.str();
-    report_->resize(0);
-    report_->seek(0);
-    report_->write(html.data(), static_cast<qint64>(html.size()));
-    report_->flush();
+    bool written = report_->resize(0) && report_->seek(0);
+    for (qint64 at = 0, size = static_cast<qint64>(html.size()); written && at < size;) {
+        const qint64 n = report_->write(html.data() + at, size - at);
+        written = n > 0;
+        at += std::max<qint64>(n, 0);
+    }
+    if (!written || !report_->flush()) {
+        unwritten(QStringLiteral("文件 %1 写入失败（%2）。")
+                      .arg(QDir::toNativeSeparators(report_->fileName()), report_->errorString()));
+        return;
+    }
     const QString path = report_->fileName();
     // The opener's own exit status tells whether a browser took the page:
     // starting it says nothing of that.
