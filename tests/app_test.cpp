@@ -358,10 +358,65 @@ TEST(AppPlacement, ARememberedPlaceCountsOnlyWhollyOnOneScreen) {
                                      {QPoint(1920 + 900, 100), true},
                                      {QPoint(5000, 5000), false},
                                      {QPoint(-20, 100), false},
+                                     {QPoint(-1, -10), false},             // its title bar above the screen
                                      {QPoint(1800, 100), false},           // across the two screens
                                      {QPoint(1920 + 100, 400), false}}) {  // below the small one's foot
         EXPECT_EQ(wholeOnScreen(QRect(at, advisor), areas), usable) << at.x() << "," << at.y();
     }
+}
+
+// The advisor's frame beside the game's, right or left, tops aligned; with
+// no room either side, at the top left of the game's screen.
+TEST(AppPlacement, TheAdvisorGoesBesideTheGameOrToTheScreensLeftEdge) {
+    const QSize game(768, 572), advisor(332, 572);
+    const struct {
+        QRect area;
+        QPoint game;
+        bool beside;
+        QPoint advisor;
+    } cases[] = {
+        {QRect(0, 0, 1920, 1050), {410, 239}, true, {1178, 239}},
+        {QRect(0, 0, 1920, 1050), {1152, 100}, true, {820, 100}},         // no room to the right
+        {QRect(0, 0, 1366, 738), {133, 600}, true, {901, 166}},           // kept on the area's foot
+        {QRect(0, 0, 960, 525), {96, 0}, false, {0, 0}},                  // 1920x1080 at 200 %
+        {QRect(1920, 30, 960, 525), {1920 + 96, 30}, false, {1920, 30}},  // on a second screen
+    };
+    for (const auto& c : cases) {
+        bool beside = !c.beside;
+        EXPECT_EQ(advisorPlace(QRect(c.game, game), advisor, c.area, beside), c.advisor) << c.game.x();
+        EXPECT_EQ(beside, c.beside) << c.game.x();
+    }
+}
+
+// F2 on a screen too small for both, then the game closed and started
+// again, and again: the advisor's frame, title bar included, is where it
+// was each time, and what is kept is the frame's place, shown or hidden.
+TEST(AppPlacement, TheAdvisorsFrameComesBackWhereItWasAcrossRestarts) {
+    const QRect area = screenNamed("laptop")->availableGeometry();
+    QSettings().remove(QStringLiteral("advisor/position"));
+    QSettings().setValue(QStringLiteral("advisor/visible"), true);
+    const struct {
+        bool shownAtStart;
+        bool pressF2;
+    } runs[] = {{false, true}, {true, false}, {true, true}, {false, true}};
+    for (const auto& r : runs) {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        window.move(area.topLeft() + QPoint((area.width() - kClientWidth) / 2, 0));
+        window.show();
+        window.advisor().fitScreen(area, window.frameGeometry().height() - window.height());
+        window.restoreAdvisor();
+        EXPECT_EQ(window.advisor().isVisible(), r.shownAtStart);
+        if (r.pressF2) window.toggleAdvisor();
+        if (window.advisor().isVisible()) {
+            window.advisor().repaint();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window.advisor().frame().topLeft(), area.topLeft());
+        }
+        window.close();
+        EXPECT_EQ(QSettings().value(QStringLiteral("advisor/position")).toPoint(), area.topLeft());
+    }
+    QSettings().remove(QStringLiteral("advisor/position"));
 }
 
 // What the settings hold from an earlier run: a place on a screen that is

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +47,14 @@ void AdvisorWindow::refresh() {
 
 void AdvisorWindow::fitScreen(const QRect& area, int decoration) {
     // As tall as the game, or as the screen allows.
-    setFixedHeight(std::max(1, std::min(kClientHeight, area.height() - decoration)));
+    const int fitted = std::max(1, std::min(kClientHeight, area.height() - decoration));
+    if (fitted != height()) {
+        setFixedHeight(fitted);
+        // Qt resizes a shown window by its client area, which moves the
+        // frame wherever Qt has not yet learnt where the window manager put
+        // it: the frame goes back to its place.
+        if (isVisible()) placeFrame(place_);
+    }
     refresh();
 }
 
@@ -62,15 +70,41 @@ bool AdvisorWindow::placeBeside(const QWidget& game) {
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
     // Until the window manager has framed this window, its frame is taken
     // to be the game's.
-    const QSize border =
-        isVisible() ? frameGeometry().size() - size() : game.frameGeometry().size() - game.size();
-    QPoint at;
-    const bool beside = besideGame(game.frameGeometry(), size() + border, area, at);
+    const QSize border = isVisible() ? frame().size() - size() : game.frameGeometry().size() - game.size();
+    bool beside = false;
     // With no room either side, F2 shows it at the screen's left edge: over
     // the item's description and the log of a game centred there, clear of
     // the furnace panels and the furnaces.
-    move(beside ? at : area.topLeft());
+    placeFrame(advisorPlace(game.frameGeometry(), size() + border, area, beside));
     return beside;
+}
+
+void AdvisorWindow::placeFrame(QPoint at) {
+    place_ = at;
+    // Once framed, the window is placed by its client area, offset by the
+    // frame margins read afresh: where Qt places a frame itself, the result
+    // depends on when it last read the margins and on how the window was
+    // first shown, and a title bar can land off the screen. Until then, Qt
+    // takes the place as the frame's when it shows the window.
+    const QWindow* window = windowHandle();
+    const QMargins margins = window && window->handle() ? window->frameMargins() : QMargins();
+    if (margins.isNull()) {
+        move(at);
+    } else {
+        setGeometry(QRect(at + QPoint(margins.left(), margins.top()), size()));
+    }
+}
+
+QRect AdvisorWindow::frame() const {
+    const QWindow* window = windowHandle();
+    return window && window->handle() ? window->frameGeometry() : QRect(pos(), size());
+}
+
+QPoint AdvisorWindow::lastPlace() const { return isVisible() && framed() ? frame().topLeft() : place_; }
+
+bool AdvisorWindow::framed() const {
+    const QWindow* window = windowHandle();
+    return window && window->handle() && !window->frameMargins().isNull();
 }
 
 void AdvisorWindow::paintEvent(QPaintEvent* /*event*/) {
@@ -93,6 +127,13 @@ void AdvisorWindow::mousePressEvent(QMouseEvent* event) {
 void AdvisorWindow::mouseDoubleClickEvent(QMouseEvent* /*event*/) {}
 
 void AdvisorWindow::contextMenuEvent(QContextMenuEvent* event) { emit menuAsked(event->globalPos()); }
+
+void AdvisorWindow::hideEvent(QHideEvent* /*event*/) {
+    // Still framed here: once hidden, the window manager lets go of the
+    // frame and puts the client area where the frame was.
+    if (framed()) place_ = frame().topLeft();
+    painted_ = false;
+}
 
 void AdvisorWindow::closeEvent(QCloseEvent* event) {
     event->accept();

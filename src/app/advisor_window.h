@@ -26,13 +26,22 @@ public:
     // when the screen has no room there; false, and at the screen's top left,
     // when neither side has room.
     bool placeBeside(const QWidget& game);
+    // Puts the frame's top left corner, title bar included, at `at`.
+    void placeFrame(QPoint at);
+    // The frame, title bar included, as the window system has it now; the
+    // client area alone until a window manager has framed the window.
+    QRect frame() const;
+    // Where the frame is, or was when last shown, or was last placed: what
+    // the next run starts from.
+    QPoint lastPlace() const;
 
 signals:
     // A button of the panel, or the window's own close button.
     void acted(AdvisorAction action);
     // The right button: the game's menu, at a point of the screen.
     void menuAsked(QPoint at);
-    // The first paint: by then a window manager has framed the window.
+    // The first paint after each show: by then a window manager has framed
+    // the window.
     void firstPaint();
 
 protected:
@@ -42,11 +51,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // A window manager has put a frame around the window.
+    bool framed() const;
+
     Session& session_;
     AdvisorPanel panel_;
     bool painted_ = false;
+    QPoint place_;
     double scroll_ = 0;                       // logical pixels of content above the window's top
     static constexpr double kWheelStep = 48;  // a notch of the wheel
 };

@@ -67,12 +67,10 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     connect(advisor_, &AdvisorWindow::acted, canvas_, &Canvas::act);
     // The same menu in either window.
     connect(advisor_, &AdvisorWindow::menuAsked, this, [this](QPoint at) { menu_->popup(at); });
-    // A window manager may take the place asked of a window it has not
-    // framed yet for its client area: once framed, the advisor goes beside
-    // the game again, top edges aligned.
-    connect(advisor_, &AdvisorWindow::firstPaint, this, [this] {
-        if (advisorBeside_) QTimer::singleShot(0, this, [this] { advisor_->placeBeside(*this); });
-    });
+    // Each time the advisor is shown, its place is judged again by the frame
+    // the window manager has given it, title bar included.
+    connect(advisor_, &AdvisorWindow::firstPaint, this,
+            [this] { QTimer::singleShot(0, this, [this] { keepAdvisorOnScreen(); }); });
     // The game-over box was dismissed: the program ends, as the game does.
     connect(canvas_, &Canvas::ended, this, &QWidget::close);
 
@@ -121,7 +119,7 @@ void MainWindow::restoreAdvisor() {
     advisorBeside_ = !(saved.typeId() == QMetaType::QPoint &&
                        wholeOnScreen(QRect(saved.toPoint(), frame), availableAreas()));
     if (!advisorBeside_) {
-        advisor_->move(saved.toPoint());
+        advisor_->placeFrame(saved.toPoint());
     } else if (!advisor_->placeBeside(*this)) {
         // No room beside the game: rather than cover it, the advisor waits
         // for F2, and says so where a player looks.
@@ -147,12 +145,16 @@ void MainWindow::showHint(const QString& text) {
 }
 
 void MainWindow::keepOnScreen() {
-    const QList<QRect> areas = availableAreas();
-    if (!wholeOnScreen(frameGeometry(), areas)) centre();
-    if (!wholeOnScreen(advisor_->frameGeometry(), areas)) {
-        advisor_->placeBeside(*this);
-        advisorBeside_ = true;
-    }
+    if (!wholeOnScreen(frameGeometry(), availableAreas())) centre();
+    keepAdvisorOnScreen();
+}
+
+void MainWindow::keepAdvisorOnScreen() {
+    // Beside the game, tops aligned now that both frames are known; or where
+    // it was left, if all of that frame is on a screen.
+    if (!advisorBeside_ && wholeOnScreen(advisor_->frame(), availableAreas())) return;
+    advisor_->placeBeside(*this);
+    advisorBeside_ = true;
 }
 
 void MainWindow::toggleAdvisor() {
@@ -174,7 +176,7 @@ void MainWindow::followAdvisor() {
 void MainWindow::rememberAdvisor() const {
     QSettings settings;
     settings.setValue(QStringLiteral("advisor/visible"), advisor_->isVisible());
-    settings.setValue(QStringLiteral("advisor/position"), advisor_->pos());
+    settings.setValue(QStringLiteral("advisor/position"), advisor_->lastPlace());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -59,6 +59,9 @@ private:
     void rememberAdvisor() const;
     // Brings back a window that a screen's going away has left off every screen.
     void keepOnScreen();
+    // The advisor beside the game, or where the player left it if all of its
+    // frame is on a screen.
+    void keepAdvisorOnScreen();
     // Shows, hides and refreshes the advisor's window as the session has it.
     void followAdvisor();
     // A line over the top of the game for a few seconds.

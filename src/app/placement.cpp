@@ -31,4 +31,10 @@ bool wholeOnScreen(const QRect& frame, const QList<QRect>& areas) {
     return std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.contains(frame); });
 }
 
+QPoint advisorPlace(const QRect& game, QSize advisor, const QRect& area, bool& beside) {
+    QPoint at;
+    beside = besideGame(game, advisor, area, at);
+    return beside ? at : area.topLeft();
+}
+
 }  // namespace furnace

@@ -24,4 +24,9 @@ bool besideGame(const QRect& game, QSize advisor, const QRect& area, QPoint& at)
 // areas.
 bool wholeOnScreen(const QRect& frame, const QList<QRect>& areas);
 
+// The advisor's frame corner on the game's area: beside the game's frame if
+// there is room (`beside` true), else the area's top left, clear of the
+// furnace panels of a game centred there.
+QPoint advisorPlace(const QRect& game, QSize advisor, const QRect& area, bool& beside);
+
 }  // namespace furnace
