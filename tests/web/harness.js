@@ -59,7 +59,8 @@ async function launch() {
 // page.setClock(ms), for the page and the module alike. Console errors and
 // failed requests are collected in page.problems.
 // Each page starts a new game unless `keep` is set: the session the last
-// page kept in the browser's storage is dropped first. With `httpCache`
+// page kept in the browser's storage is dropped first, with any mark of a
+// save the storage refused. With `httpCache`
 // false the browser's HTTP cache is bypassed. The site's service worker
 // serves the page only with `worker` set: the site is served afresh to every
 // other test. `intercept(request)` may answer a request itself (true when it
@@ -90,6 +91,7 @@ async function open(
     await page.evaluateOnNewDocument(() => {
       try {
         localStorage.removeItem("furnace-session");
+        localStorage.removeItem("furnace-session-lost");
       } catch (e) {
         // A document with no storage of its own (about:blank) keeps nothing.
       }

@@ -95,7 +95,10 @@ async function refusedSave(browser, url) {
       h.check(back.some((l) => l.startsWith("kaishi ")), `${mode}: the next visit starts afresh`);
       h.check(said.includes("此设备无法保存进度"), `${mode}: and says why: ${said}`);
     }
-    await page.evaluate(() => (window.name = ""));
+    await page.evaluate(() => {
+      window.name = "";
+      localStorage.clear();
+    });
     await page.close();
   }
 }
