@@ -45,7 +45,11 @@ async function lostPicture(browser, url) {
     let dead = true;
     const page = await h.open(context, url, {
       ratio: 2,
-      intercept: (r) => dead && files.some((f) => r.url().endsWith("/" + f)) && (r.respond({ status: 404, body: "" }), true),
+      intercept: (r) => {
+        if (!dead || !files.some((f) => r.url().endsWith("/" + f))) return false;
+        r.respond({ status: 404, body: "" });
+        return true;
+      },
     });
     for (const p of [AT.credit, AT.sorcerer, AT.firstPiece, AT.punchingFurnace]) await h.click(page, ...p);
     await page.waitForNetworkIdle({ idleTime: 300 });

@@ -12,7 +12,7 @@
 import { reply } from "./wire.js";
 
 const KEY = "furnace-session"; // { saved: ms since 1970, what: the piece, session: base64 }
-const HOLDER = "furnace-holder"; // the number of the tab that holds the game
+const HOLDER = "furnace-holder"; // the tab that holds the game: "number:when it opened"
 const LOST = "furnace-session-lost"; // when a save was first refused
 
 function toBase64(bytes) {
@@ -67,7 +67,8 @@ export class KeptSession {
     const store = storage();
     if (!store) return;
     try {
-      this.tab = String((Number(store.getItem(HOLDER)) || 0) + 1);
+      // The time the page opened keeps two tabs that open at once apart.
+      this.tab = `${(parseInt(store.getItem(HOLDER), 10) || 0) + 1}:${performance.timeOrigin}`;
       store.setItem(HOLDER, this.tab);
     } catch (e) {
       this.refuse(store);
