@@ -71,6 +71,8 @@ export class KeptSession {
       this.tab = `${(parseInt(store.getItem(HOLDER), 10) || 0) + 1}:${performance.timeOrigin}`;
       store.setItem(HOLDER, this.tab);
     } catch (e) {
+      // Storage that takes not even this: nothing is kept, so no tab's game is at stake.
+      this.tab = null;
       this.refuse(store);
       return;
     }
