@@ -75,6 +75,8 @@ async function refusedSave(browser, url) {
     await page.evaluate((m) => (window.name = m), mode);
     await page.setClock(1500);
     await page.evaluate(() => furnace.catchUp());
+    // The flash's end is the first save refused: its notice moves the game down.
+    await frame(page);
     await page.evaluate(() => furnace.script([0]));
     await h.click(page, ...AT.processOnce);
     await frame(page);
