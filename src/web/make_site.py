@@ -34,7 +34,7 @@ GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 
 # The page's own colour, for the phone's bars around it.
 THEME = '#141110'
 PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js', 'main.js',
-              'kept.js', 'layout.js', 'pictures.js', 'png.js', 'wire.js']
+              'kept.js', 'layout.js', 'notice.js', 'pictures.js', 'png.js', 'wire.js']
 
 
 def newer(target, *sources):

@@ -12,6 +12,25 @@ import os
 import sys
 
 
+def accepts_gzip(header):
+    """Whether an Accept-Encoding header takes gzip: named, or left to `*`,
+    with a weight above 0 (gzip;q=0 refuses it)."""
+    weights = {}
+    for part in header.split(','):
+        name, *params = [p.strip() for p in part.split(';')]
+        weight = 1.0
+        for param in params:
+            key, _, value = param.partition('=')
+            if key.strip().lower() == 'q':
+                try:
+                    weight = float(value)
+                except ValueError:
+                    weight = 0.0
+        if name:
+            weights[name.lower()] = weight
+    return weights.get('gzip', weights.get('x-gzip', weights.get('*', 0.0))) > 0
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -29,7 +48,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
                 return super().send_head()
             path = os.path.join(path, 'index.html')
         packed = path + '.gz'
-        accepts = 'gzip' in self.headers.get('Accept-Encoding', '')
+        accepts = accepts_gzip(self.headers.get('Accept-Encoding', ''))
         if not accepts or not os.path.isfile(path) or not os.path.isfile(packed):
             return super().send_head()
         try:

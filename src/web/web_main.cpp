@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -196,6 +197,22 @@ EMSCRIPTEN_KEEPALIVE const char* web_restore(double now) {
     Encoder e;
     e.u8(taken ? 1 : 0);
     e.text(why);
+    return reply(e);
+}
+
+// The game in the window's words, for the page to name a kept one: the
+// piece's label and its holes' (逐星揽月+2，孔数 0/1); empty before a piece.
+EMSCRIPTEN_KEEPALIVE const char* web_describe() {
+    std::string piece;
+    std::string holes;
+    for (const ControlState& c : session().form().w.controls()) {
+        if (!c.shown) continue;
+        const std::string_view name = c.def->name;
+        if (name == "zbmz") piece = c.caption;
+        if (name == "ksl") holes = c.caption;
+    }
+    Encoder e;
+    e.text(piece.empty() || holes.empty() ? piece : piece + "，" + holes);
     return reply(e);
 }
 

@@ -1,10 +1,20 @@
 // A site that cannot load says so in the game's look, and 重试 works once the
-// file is back: the module's wasm missing, the wasm cut short, each in a
-// browser context of its own; and a face that does not come does not stop
-// the game.
+// file is back: the module's wasm missing, the wasm cut short, a module of
+// the page missing or blocked, each in a browser context of its own; a face
+// that does not come does not stop the game; a picture that fails after the
+// first screen is said once and not waited for in a loop; a reply of the
+// module not read to its last byte fails loudly; and the service worker and
+// the server answer odd requests as they answer any other.
 "use strict";
 
+const http = require("node:http");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
 const h = require("./harness");
+
+const AT = { credit: [300, 250], sorcerer: [301, 316], firstPiece: [426, 100], punchingFurnace: [704, 276] };
+const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+const notice = (page) => page.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
 
 async function broken(browser, url, file, respond) {
   const context = await browser.createBrowserContext();
@@ -21,7 +31,158 @@ async function broken(browser, url, file, respond) {
   return { context, page, mend: () => (broken = false) };
 }
 
+// The punching furnace's panel answered 404 after the first screen, on a
+// screen that takes @2x pictures: the 1x copy stands in for a dead @2x one;
+// with both dead the window goes on without the panel, says so once with
+// 重试, and asks for next to no animation frames while nothing changes.
+async function lostPicture(browser, url) {
+  const cases = [
+    ["only the @2x copy missing", ["dkjm@2x.webp"]],
+    ["both copies missing", ["dkjm.webp", "dkjm@2x.webp"]],
+  ];
+  for (const [what, files] of cases) {
+    const context = await browser.createBrowserContext();
+    let dead = true;
+    const page = await h.open(context, url, {
+      ratio: 2,
+      intercept: (r) => {
+        if (!dead || !files.some((f) => r.url().endsWith("/" + f))) return false;
+        r.respond({ status: 404, body: "" });
+        return true;
+      },
+    });
+    for (const p of [AT.credit, AT.sorcerer, AT.firstPiece, AT.punchingFurnace]) await h.click(page, ...p);
+    await page.waitForNetworkIdle({ idleTime: 300 });
+    await frame(page);
+    const picture = await page.evaluate(() => furnace.picture("dkjm.png"));
+    if (files.length === 1) {
+      h.check(picture.loaded && picture.scale === 1, `${what}: the 1x copy is drawn: ${JSON.stringify(picture)}`);
+      h.check((await notice(page)) === "", `${what}: nothing to say`);
+      await context.close();
+      continue;
+    }
+    h.check(!picture.loaded && picture.failed, `${what}: the picture is known to be lost: ${JSON.stringify(picture)}`);
+    h.check((await notice(page)).startsWith("部分图片没有加载"), `${what}: a notice says so: ${await notice(page)}`);
+    h.check((await page.$$("#notice p")).length === 1, `${what}: said once`);
+    // Every animation frame the page asks for while nothing happens.
+    const frames = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const ask = window.requestAnimationFrame;
+          let asked = 0;
+          window.requestAnimationFrame = (f) => {
+            asked++;
+            return ask.call(window, f);
+          };
+          setTimeout(() => {
+            window.requestAnimationFrame = ask;
+            resolve(asked);
+          }, 5000);
+        })
+    );
+    h.check(frames <= 3, `${what}: ${frames} animation frames asked for in 5 s with nothing changing`);
+    dead = false;
+    await page.click("#notice button");
+    await page.waitForNetworkIdle({ idleTime: 300 });
+    await frame(page);
+    const back = await page.evaluate(() => furnace.picture("dkjm.png"));
+    h.check(back.loaded && back.scale === 2, `${what}: 重试 brings the picture once it is there: ${JSON.stringify(back)}`);
+    h.check((await notice(page)) === "", `${what}: and the notice goes`);
+    await context.close();
+  }
+}
+
+// A reply read short or past its end throws: a field added on one side only
+// is never misread in silence. The module's own replies, changed by a byte.
+async function wholeReplies(browser, url) {
+  const page = await h.open(browser, url);
+  for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
+  const paint = await page.evaluate(() => furnace.replyBytes("paint"));
+  const lines = await page.evaluate(() => furnace.replyBytes("state_lines"));
+  await page.close();
+  const { Reader, readOps, readTexts } = await import(pathToFileURL(path.join(h.ROOT, "src/web/page/wire.js")));
+  // The first number of both replies counts what follows.
+  const counted = (bytes, delta) => {
+    const copy = Uint8Array.from(bytes);
+    const view = new DataView(copy.buffer);
+    view.setFloat64(0, view.getFloat64(0, true) + delta, true);
+    return copy;
+  };
+  const cases = [
+    ["a paint list as the module wrote it", readOps, paint, true],
+    ["a paint list with a byte more", readOps, [...paint, 0], false],
+    ["a paint list a byte short", readOps, paint.slice(0, -1), false],
+    ["a paint list that counts one operation fewer", readOps, counted(paint, -1), false],
+    ["state lines as the module wrote them", readTexts, lines, true],
+    ["state lines with a byte more", readTexts, [...lines, 0], false],
+  ];
+  for (const [what, read, bytes, whole] of cases) {
+    let error = null;
+    try {
+      read(new Reader(Uint8Array.from(bytes)));
+    } catch (e) {
+      error = e;
+    }
+    h.check(whole ? error === null : error !== null, `${what}: ${whole ? "read" : "throws"} (${error})`);
+  }
+}
+
+// Names that are an object's own (constructor, toString) and a malformed
+// escape are no files of the site: the worker leaves them to the server,
+// which answers 404, and throws nothing. The server sends gzip only to a
+// browser that takes it.
+async function oddRequests(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await h.open(context, url, { worker: true });
+    await first.waitForFunction(
+      async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return Boolean(r && r.active && r.active.state === "activated");
+      },
+      { timeout: 30000, polling: 100 }
+    );
+    const target = await context.waitForTarget((t) => t.type() === "service_worker");
+    const worker = await target.createCDPSession();
+    const thrown = [];
+    worker.on("Runtime.exceptionThrown", (e) => thrown.push(e.exceptionDetails.exception?.description || e.exceptionDetails.text));
+    await worker.send("Runtime.enable");
+    const page = await h.open(context, url, { worker: true });
+    h.check(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the worker serves the page");
+    for (const name of ["constructor", "toString", "__proto__", "%E0%A4%A", "no-such-file.js"]) {
+      const status = await page.evaluate((n) => fetch(n, { cache: "no-store" }).then((r) => r.status), name);
+      h.check(status === 404, `${name}: answered ${status}`);
+    }
+    h.check(thrown.length === 0, "the worker threw nothing: " + thrown.join("; "));
+    await worker.detach();
+  } finally {
+    await context.close();
+  }
+  const cases = [
+    ["gzip, deflate, br", "gzip"],
+    ["gzip;q=0", undefined],
+    ["gzip;q=0, *", undefined],
+    ["identity", undefined],
+    ["*", "gzip"],
+    ["br;q=1, gzip;q=0.5", "gzip"],
+  ];
+  for (const [accepts, sent] of cases) {
+    const encoding = await new Promise((resolve, reject) =>
+      http
+        .get(url + "main.js", { headers: { "Accept-Encoding": accepts } }, (r) => {
+          r.resume();
+          resolve(r.headers["content-encoding"]);
+        })
+        .on("error", reject)
+    );
+    h.check(encoding === sent, `Accept-Encoding ${accepts}: sent ${encoding || "plain"}`);
+  }
+}
+
 module.exports = async function failure({ browser, url }) {
+  await lostPicture(browser, url);
+  await wholeReplies(browser, url);
+  await oddRequests(browser, url);
   const { size } = require("node:fs").statSync(require("node:path").join(h.SITE, "furnace.wasm"));
   const wasm = require("node:fs").readFileSync(require("node:path").join(h.SITE, "furnace.wasm"));
   const cases = [
@@ -32,6 +193,8 @@ module.exports = async function failure({ browser, url }) {
       (r) => r.respond({ status: 200, contentType: "application/wasm", body: wasm.subarray(0, Math.floor(size / 3)) }),
     ],
     ["furnace.js missing", "furnace.js", (r) => r.respond({ status: 404, body: "not found" })],
+    ["a module of the page missing", "kept.js", (r) => r.respond({ status: 404, body: "not found" })],
+    ["the page's main module blocked", "main.js", (r) => r.abort("blockedbyclient")],
     ["the background missing", "background.webp", (r) => r.respond({ status: 404, body: "not found" })],
   ];
   for (const [what, file, respond] of cases) {

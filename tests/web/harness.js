@@ -59,22 +59,39 @@ async function launch() {
 // page.setClock(ms), for the page and the module alike. Console errors and
 // failed requests are collected in page.problems.
 // Each page starts a new game unless `keep` is set: the session the last
-// page kept in the browser's storage is dropped first. With `httpCache`
+// page kept in the browser's storage is dropped first, with any mark of a
+// save the storage refused. With `httpCache`
 // false the browser's HTTP cache is bypassed. The site's service worker
 // serves the page only with `worker` set: the site is served afresh to every
-// other test.
+// other test. `intercept(request)` may answer a request itself (true when it
+// did); the others go to the server.
 async function open(
   browser,
   url,
-  { ratio = 1, clock = false, width = 1200, height = 700, keep = false, touch = false, httpCache = true, worker = false } = {}
+  {
+    ratio = 1,
+    clock = false,
+    width = 1200,
+    height = 700,
+    keep = false,
+    touch = false,
+    httpCache = true,
+    worker = false,
+    intercept = null,
+  } = {}
 ) {
   const page = await browser.newPage();
+  if (intercept) {
+    await page.setRequestInterception(true);
+    page.on("request", (r) => intercept(r) || r.continue());
+  }
   if (!httpCache) await page.setCacheEnabled(false);
   await page.setBypassServiceWorker(!worker);
   if (!keep) {
     await page.evaluateOnNewDocument(() => {
       try {
         localStorage.removeItem("furnace-session");
+        localStorage.removeItem("furnace-session-lost");
       } catch (e) {
         // A document with no storage of its own (about:blank) keeps nothing.
       }

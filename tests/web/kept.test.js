@@ -1,10 +1,22 @@
 // The session kept across a reload: the same state lines after it, a run
-// that goes on, and a kept session the game cannot use dropped with a notice.
+// that goes on, and a kept session the game cannot use dropped with a
+// notice; a save the storage refuses is said and never comes back as the
+// current game; a second tab takes the game and the first one stops; and a
+// restored run's clock starts with its first frame.
 "use strict";
 
 const h = require("./harness");
 
-const AT = { credit: [300, 250], sorcerer: [301, 316], firstPiece: [426, 100], process: [417, 489], auto: [371, 506] };
+const AT = {
+  credit: [300, 250],
+  sorcerer: [301, 316],
+  firstPiece: [426, 100],
+  process: [417, 489],
+  processOnce: [372, 476],
+  auto: [371, 506],
+  punchingFurnace: [704, 276],
+  punch: [372, 494],
+};
 const lines = (page) => page.evaluate(() => furnace.stateLines());
 const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
 
@@ -17,7 +29,202 @@ async function reload(page) {
 
 const notice = (page) => page.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
 
+const level = (stateLines) => {
+  const line = stateLines.find((l) => l.startsWith("zbmz "));
+  const m = line && line.match(/\+(\d+)"/);
+  return m ? Number(m[1]) : null;
+};
+const holes = (stateLines) => {
+  const line = stateLines.find((l) => l.startsWith("ksl "));
+  const m = line && line.match(/(\d+)"/);
+  return m ? Number(m[1]) : null;
+};
+
+// A page whose storage refuses what the test says in window.name, which
+// outlives a reload: "full" takes only short values (a full quota still
+// takes the page's small marks), "off" takes nothing.
+async function refusingPage(browser, url) {
+  const page = await h.open(browser, url, { clock: true, keep: true });
+  await page.evaluateOnNewDocument(() => {
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      const mode = window.name;
+      if (this === window.localStorage && (mode === "off" || (mode === "full" && String(value).length > 64))) {
+        throw new DOMException("the storage is full", "QuotaExceededError");
+      }
+      return set.call(this, key, value);
+    };
+  });
+  await page.evaluate(() => localStorage.clear());
+  await reload(page);
+  return page;
+}
+
+// A game at +1, then the storage refuses: the notice, the game goes on;
+// the next visit names the older game it restores and when it was saved,
+// or, when nothing could be marked, starts afresh and says why.
+async function refusedSave(browser, url) {
+  for (const mode of ["full", "off"]) {
+    const page = await refusingPage(browser, url);
+    for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
+    await page.evaluate(() => furnace.script([0]));
+    await h.click(page, ...AT.processOnce);
+    await frame(page);
+    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem("furnace-session")));
+    h.check(saved && saved.what.startsWith("逐星揽月+1"), `${mode}: the kept game names its piece: ${saved && saved.what}`);
+    await page.evaluate((m) => (window.name = m), mode);
+    await page.setClock(1500);
+    await page.evaluate(() => furnace.catchUp());
+    // The flash's end is the first save refused: its notice moves the game down.
+    await frame(page);
+    await page.evaluate(() => furnace.script([0]));
+    await h.click(page, ...AT.processOnce);
+    await frame(page);
+    h.check((await notice(page)).includes("此设备无法保存进度"), `${mode}: a refused save is said: ${await notice(page)}`);
+    h.check(level(await lines(page)) === 2, `${mode}: and the game goes on`);
+    await reload(page);
+    const back = await lines(page);
+    const said = await notice(page);
+    if (mode === "full") {
+      const at = new Date(saved.saved);
+      const when = `${at.getMonth() + 1}月${at.getDate()}日 ${String(at.getHours()).padStart(2, "0")}:${String(at.getMinutes()).padStart(2, "0")}`;
+      h.check(level(back) === 1, `${mode}: the next visit restores the game last kept`);
+      h.check(
+        said.includes(`已恢复${when}保存的游戏（${saved.what}）`) && said.includes("之后的进度没能保存"),
+        `${mode}: and says which one and from when: ${said}`
+      );
+    } else {
+      h.check(back.some((l) => l.startsWith("kaishi ")), `${mode}: the next visit starts afresh`);
+      h.check(said.includes("此设备无法保存进度"), `${mode}: and says why: ${said}`);
+    }
+    await page.evaluate(() => {
+      window.name = "";
+      localStorage.clear();
+    });
+    await page.close();
+  }
+}
+
+// Tab A reaches +2; tab B opens with A's game and takes it: A stops and
+// says so; B punches a hole; A takes the game back (在此继续) with the hole
+// and punches another; B, reloaded, shows both holes. No game is taken or
+// overwritten in silence.
+async function twoTabs(browser, url) {
+  const context = await browser.createBrowserContext();
+  const a = await h.open(context, url, { clock: true, keep: true });
+  for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(a, ...p);
+  for (const at of [0, 1500]) {
+    await a.setClock(at);
+    await a.evaluate(() => furnace.catchUp());
+    await a.evaluate(() => furnace.script([0]));
+    await h.click(a, ...AT.processOnce);
+  }
+  await a.setClock(3000);
+  await a.evaluate(() => furnace.catchUp());
+  await frame(a);
+  const atTwo = await lines(a);
+  h.check(level(atTwo) === 2, "tab A reaches +2");
+
+  const b = await h.open(context, url, { clock: true, keep: true });
+  await b.bringToFront();
+  h.check(JSON.stringify(await lines(b)) === JSON.stringify(atTwo), "tab B opens with A's game");
+  await a.waitForFunction(() => !document.getElementById("elsewhere").hidden, { timeout: 5000 });
+  h.check(await b.$eval("#elsewhere", (e) => e.hidden), "B, the newest tab, holds the game");
+  await h.click(b, ...AT.punchingFurnace);
+  await b.evaluate(() => furnace.script([0, 0.99]));
+  await h.click(b, ...AT.punch);
+  await b.setClock(1500);
+  await b.evaluate(() => furnace.catchUp());
+  await frame(b);
+  const punched = await lines(b);
+  h.check(holes(punched) === 1, "B punches a hole");
+  const keptByB = await b.evaluate(() => JSON.parse(localStorage.getItem("furnace-session")).session);
+
+  // A press in A does nothing, and A writes nothing over B's game.
+  await a.bringToFront();
+  await a.evaluate(() => furnace.script([0]));
+  await a.mouse.click(600, 400);
+  await a.evaluate(() => furnace.catchUp());
+  h.check(JSON.stringify(await lines(a)) === JSON.stringify(atTwo), "A stands still while B holds the game");
+  const kept = await a.evaluate(() => JSON.parse(localStorage.getItem("furnace-session")).session);
+  h.check(kept === keptByB, "A writes nothing over B's game");
+
+  await Promise.all([a.waitForNavigation({ waitUntil: "load" }), a.click("#take-back")]);
+  await a.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+  h.check(JSON.stringify(await lines(a)) === JSON.stringify(punched), "在此继续 brings B's game to A, hole and all");
+  await b.waitForFunction(() => !document.getElementById("elsewhere").hidden, { timeout: 5000 });
+  await a.evaluate(() => furnace.script([0, 0.99]));
+  await h.click(a, ...AT.punch);
+  await a.setClock(1500);
+  await a.evaluate(() => furnace.catchUp());
+  await frame(a);
+  const twice = await lines(a);
+  h.check(holes(twice) === 2 && level(twice) === 2, "A punches a second hole");
+
+  await b.bringToFront();
+  await reload(b);
+  h.check(JSON.stringify(await lines(b)) === JSON.stringify(twice), "B, reloaded, shows A's game with both holes");
+  h.check(await a.$eval("#elsewhere", (e) => !e.hidden), "and A says B holds it again");
+  for (const [name, page] of [["A", a], ["B", b]]) {
+    h.check(page.problems.length === 0, `${name}: no errors in the page: ` + page.problems.join("; "));
+  }
+  await context.close();
+}
+
+// A run at 16× kept and restored while the faces take 5 s of the page's
+// clock to come: no attempt is made before the first frame, and the run goes
+// on after it.
+async function restoredRun(browser, url) {
+  const page = await h.open(browser, url, { clock: true, keep: true });
+  await page.evaluate(() => localStorage.clear());
+  await reload(page);
+  for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
+  await page.evaluate((d) => furnace.script(d), h.fairDraws(3000, 11));
+  await h.click(page, ...AT.auto);
+  const panel = await page.evaluate(() => furnace.advisor());
+  const fast = panel.buttons.find((x) => x.label === "16×");
+  const box = await (await page.$("#advisor-screen")).boundingBox();
+  await page.mouse.click(box.x + fast.x + fast.w / 2, box.y + fast.y + fast.h / 2);
+  for (let clock = 16; clock <= 480; clock += 16) {
+    await page.setClock(clock);
+    await page.evaluate(() => furnace.catchUp());
+  }
+  await frame(page);
+  const before = await lines(page);
+  h.check(before.includes("timer zidong"), "an auto run is on");
+
+  await page.waitForNetworkIdle({ idleTime: 200 });
+  await page.setRequestInterception(true);
+  let release;
+  const held = new Promise((resolve) => {
+    page.on("request", (r) => {
+      if (!r.url().endsWith("song.woff2")) return r.continue();
+      release = () => r.continue();
+      resolve();
+    });
+  });
+  await page.reload({ waitUntil: "domcontentloaded" });
+  await held;
+  await page.setClock(5000);
+  release();
+  await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+  await frame(page);
+  h.check(JSON.stringify(await lines(page)) === JSON.stringify(before), "the restored run is where it was");
+  h.check((await page.evaluate(() => furnace.draws().length)) === 0, "no attempt before the first frame");
+  await page.evaluate((d) => furnace.script(d), h.fairDraws(3000, 12));
+  for (let clock = 5016; clock <= 5480; clock += 16) {
+    await page.setClock(clock);
+    await page.evaluate(() => furnace.catchUp());
+  }
+  h.check((await page.evaluate(() => furnace.draws().length)) > 0, "and the run goes on after it");
+  await page.setRequestInterception(false);
+  await page.close();
+}
+
 module.exports = async function kept({ browser, url }) {
+  await refusedSave(browser, url);
+  await twoTabs(browser, url);
+  await restoredRun(browser, url);
   const page = await h.open(browser, url, { clock: true, keep: true });
   await page.evaluate(() => localStorage.clear());
   await reload(page);
@@ -33,9 +240,11 @@ module.exports = async function kept({ browser, url }) {
 
   // A kept session of today's layout with a value out of range.
   const bad = await page.evaluate(() => {
-    const bytes = Uint8Array.from(atob(localStorage.getItem("furnace-session")), (c) => c.charCodeAt(0));
+    const kept = JSON.parse(localStorage.getItem("furnace-session"));
+    const bytes = Uint8Array.from(atob(kept.session), (c) => c.charCodeAt(0));
     bytes[15 + 8 + 8] = 9; // the profession, after the name, the layout and the piece
-    localStorage.setItem("furnace-session", btoa(String.fromCharCode(...bytes)));
+    kept.session = btoa(String.fromCharCode(...bytes));
+    localStorage.setItem("furnace-session", JSON.stringify(kept));
     return true;
   });
   h.check(bad, "the kept session was changed");

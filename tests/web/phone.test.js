@@ -2,7 +2,8 @@
 // on a laptop with a mouse: the whole game on the screen with no sideways
 // scroll, the shared scenario played by taps with a reload in the middle
 // that brings back the same state lines, and the advisor opened, scrolled
-// and closed by its button.
+// and closed by its button. With a notice above the game and 重新开始 below
+// it, both stay on the screen and clear of the advisor's sheet.
 "use strict";
 
 const fs = require("node:fs");
@@ -57,7 +58,49 @@ async function pressElement(page, screen, selector) {
   else await page.click(selector);
 }
 
+// The page's lines besides the game, on four screens: the notice of a
+// dropped session above it and 重新开始 below it after the game is lost,
+// the advisor shown.
+async function linesOnScreen(browser, url) {
+  const page = await h.open(browser, url, { clock: true, keep: true, ...SCREENS[0] });
+  await page.evaluate(() => localStorage.setItem("furnace-session", "not a kept game"));
+  await reload(page);
+  let clock = 0;
+  for (const step of scenario.steps) {
+    if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
+    if (step.closeBox) {
+      await pressElement(page, SCREENS[0], "#box-ok");
+      break;
+    }
+    const at = step.click || step.doubleClick;
+    if (at) await h.tap(page, at[0], at[1]);
+    if (step.wait) {
+      clock += step.wait;
+      await page.setClock(clock);
+      await page.evaluate(() => furnace.catchUp());
+    }
+  }
+  h.check(await page.$eval("#end", (e) => !e.hidden), "the game is lost: 重新开始 shows");
+  for (const [width, height] of [[390, 844], [360, 640], [768, 1024], [844, 390]]) {
+    await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await frame(page);
+    const m = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      const advisor = document.getElementById("advisor");
+      const sheet = advisor.classList.contains("sheet") && !advisor.hidden ? box("advisor").top : innerHeight;
+      return { notice: box("notice"), game: box("screen"), restart: box("restart"), sheet, height: innerHeight };
+    });
+    const where = `${width}×${height}`;
+    h.check(m.notice.height > 0 && m.notice.top >= 0, `${where}: the notice shows`);
+    h.check(m.game.bottom <= Math.min(m.height, m.sheet), `${where}: the game's foot is on the screen: ${JSON.stringify(m)}`);
+    h.check(m.restart.bottom <= Math.min(m.height, m.sheet), `${where}: 重新开始 is on the screen: ${JSON.stringify(m)}`);
+  }
+  h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
+  await page.close();
+}
+
 module.exports = async function phone({ browser, url }) {
+  await linesOnScreen(browser, url);
   for (const screen of SCREENS) {
     // The session is kept across the reload below; none from before.
     const page = await h.open(browser, url, { clock: true, keep: true, ...screen });

@@ -10,7 +10,8 @@ export function fontOf(face, px, bold) {
 }
 
 // Paints `ops` on `ctx` at `ratio` device pixels to the logical one. Returns
-// the names of pictures not loaded yet (they are left out this time).
+// the names of pictures not loaded yet (they are left out this time); one
+// that cannot be had is left out and not waited for.
 export function replay(ctx, ops, ratio, pictures) {
   const missing = [];
   ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
@@ -19,7 +20,7 @@ export function replay(ctx, ops, ratio, pictures) {
     switch (op.kind) {
       case "picture":
         if (pictures.loaded(op.asset)) drawPicture(ctx, pictures.get(op.asset), op.x, op.y, ratio);
-        else missing.push(op.asset);
+        else if (!pictures.lost(op.asset)) missing.push(op.asset);
         break;
       case "fill":
         ctx.fillStyle = op.colour;

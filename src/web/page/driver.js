@@ -1,38 +1,61 @@
 // The page's one timer: every action goes to the session with the page's
-// clock, and the session says when it next needs a tick.
+// clock, and the session says when it next needs a tick. The clock stands
+// at 0 until the first frame is shown (`release`): a restored run goes on
+// from there, not from when the page began to load its faces and pictures.
 
 export class Driver {
   constructor(game, changed) {
     this.game = game;
     this.changed = changed; // called after anything that may change what is shown
-    this.start = performance.now();
+    this.start = 0;
+    this.held = 0; // the clock's reading while it stands, else null
     this.timer = 0;
+    this.stopped = false;
   }
 
   now() {
-    return performance.now() - this.start;
+    return this.held !== null ? this.held : performance.now() - this.start;
+  }
+
+  release() {
+    if (this.held === null) return;
+    this.start = performance.now() - this.held;
+    this.held = null;
+    this.schedule(this.game._web_next_due());
+  }
+
+  // Another tab holds the game: nothing here moves it on any more.
+  stop() {
+    this.stopped = true;
+    clearTimeout(this.timer);
   }
 
   press(x, y) {
+    if (this.stopped) return;
     this.follow(this.game._web_press(x, y, this.now()));
   }
 
   act(action) {
+    if (this.stopped) return;
     this.follow(this.game._web_act(action, this.now()));
   }
 
   // Ticks due by now; a repaint only when one ran.
   catchUp() {
+    if (this.stopped) return;
     if (this.game._web_advance(this.now())) this.follow(this.game._web_next_due());
     else this.schedule(this.game._web_next_due());
   }
 
   dismissBox() {
+    if (this.stopped) return;
     this.follow(this.game._web_dismiss_box(this.now()));
   }
 
   newGame() {
+    if (this.stopped) return;
     this.start = performance.now();
+    this.held = null;
     this.game._web_new_game(0);
     this.follow(this.game._web_next_due());
   }
@@ -44,7 +67,7 @@ export class Driver {
 
   schedule(due) {
     clearTimeout(this.timer);
-    if (due < 0) return;
+    if (due < 0 || this.stopped || this.held !== null) return;
     this.timer = setTimeout(() => this.catchUp(), Math.max(0, due - this.now()));
   }
 }

@@ -1,10 +1,10 @@
 // For the page's tests: the visible state, scripted draws, the draws made,
-// a catch-up after the test has moved the clock, and what the advisor's
-// panel painted (its texts, its buttons in the panel's CSS pixels, and how
-// long the module took for it).
+// a catch-up after the test has moved the clock, a reply's bytes, what the
+// advisor's panel painted (its texts, its buttons in the panel's CSS pixels,
+// and how long the module took for it) and which copy of a picture is drawn.
 import { reply, readTexts } from "./wire.js";
 
-export function testHooks({ game, driver, advisor }) {
+export function testHooks({ game, driver, advisor, pictures }) {
   return {
     ready: false,
     firstFrame: 0,
@@ -18,12 +18,19 @@ export function testHooks({ game, driver, advisor }) {
       content: advisor.content,
       height: advisor.canvas.height / (advisor.canvas.width / 330),
     }),
+    // The bytes of a reply the module gives without arguments ("paint", "state_lines").
+    replyBytes: (name) => Array.from(reply(game, game["_web_" + name]()).bytes),
+    picture: (name) => {
+      const entry = pictures.get(name);
+      return { loaded: entry.source !== null, failed: entry.failed, scale: entry.scale };
+    },
     stateLines: () => readTexts(reply(game, game._web_state_lines())),
     script: (draws) => draws.forEach((u) => game._web_script_draw(u)),
     draws: () => {
       const r = reply(game, game._web_draws());
       const out = [];
       for (let n = r.f64(); n > 0; n--) out.push(r.f64());
+      r.end();
       return out;
     },
   };

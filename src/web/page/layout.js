@@ -20,9 +20,11 @@ export function viewport() {
 }
 
 // { scale, beside, advisor: { scale, height } }: the advisor's height is in
-// its own logical pixels, what the screen shows of it.
-export function fit({ width, height }, advisorShown) {
-  const room = { width: width - 2 * PAD, height: height - 2 * PAD - TOGGLE };
+// its own logical pixels, what the screen shows of it. `lines` is the height
+// of what else the page shows above or below the game (a notice, the
+// 重新开始 row): the game and a sheet below it make room for it.
+export function fit({ width, height }, advisorShown, lines = 0) {
+  const room = { width: width - 2 * PAD, height: height - 2 * PAD - TOGGLE - lines };
   const alone = Math.min(1, room.width / GAME.width, room.height / GAME.height);
   const pair = Math.min(1, (room.width - GAP) / (GAME.width + ADVISOR_WIDTH), room.height / GAME.height);
   if (!advisorShown) return { scale: alone, beside: false, advisor: null };
@@ -30,7 +32,7 @@ export function fit({ width, height }, advisorShown) {
     return { scale: pair, beside: true, advisor: { scale: pair, height: room.height / pair } };
   }
   const k = Math.min(1, (width - 2 * PAD) / ADVISOR_WIDTH);
-  const below = height - (2 * PAD + TOGGLE + GAME.height * alone) - GAP;
+  const below = height - (2 * PAD + TOGGLE + lines + GAME.height * alone) - GAP;
   const sheet = below >= LEAST_SHEET ? below : 0.6 * height;
   return { scale: alone, beside: false, advisor: { scale: k, height: sheet / k } };
 }

@@ -8,6 +8,7 @@ import { testHooks } from "./hooks.js";
 import { KeptSession } from "./kept.js";
 import { advisorWanted, hasKeyboard, listenForKeys, rememberAdvisor } from "./keys.js";
 import { GAME, fit, viewport } from "./layout.js";
+import { Notices } from "./notice.js";
 import { Pictures } from "./pictures.js";
 import { reply, readOps, readTexts } from "./wire.js";
 
@@ -25,6 +26,7 @@ const ctx = canvas.getContext("2d", { willReadFrequently: true });
 const boxEl = document.getElementById("box");
 const toggleButton = document.getElementById("advisor-toggle");
 const endEl = document.getElementById("end");
+const noticeEl = document.getElementById("notice");
 const pictures = new Pictures(JSON.parse(document.getElementById("pictures").textContent).files);
 const measure = measurer(document.createElement("canvas").getContext("2d"));
 
@@ -36,11 +38,25 @@ let ratio = 1;
 let started = false; // the first frame is painted: later layouts repaint
 let painted = false;
 let paintQueued = false;
+// A notice comes or goes: the game makes room for it.
+const notices = new Notices(noticeEl, () => advisor && applyLayout());
+
+// The height of the lines the page shows besides the game and its button:
+// the notices above it, 重新开始 below it.
+function linesHeight() {
+  let sum = 0;
+  for (const el of [noticeEl, endEl]) {
+    if (el.hidden) continue;
+    const style = getComputedStyle(el);
+    sum += el.getBoundingClientRect().height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+  }
+  return sum;
+}
 
 // The game scaled to the screen, its canvas's pixels the device's own so
 // that text and pictures stay sharp; the advisor beside it or as a sheet.
 function applyLayout() {
-  const f = fit(viewport(), advisor.shown);
+  const f = fit(viewport(), advisor.shown, linesHeight());
   const s = f.scale;
   gameEl.style.width = WIDTH * s + "px";
   gameEl.style.height = HEIGHT * s + "px";
@@ -189,6 +205,7 @@ function closeBox() {
   // The desktop program ends here; the page keeps the final state.
   if (game._web_ended()) {
     endEl.hidden = false;
+    applyLayout();
     document.getElementById("restart").focus();
   }
 }
@@ -196,6 +213,7 @@ function closeBox() {
 function restart() {
   driver.newGame();
   endEl.hidden = true;
+  applyLayout();
 }
 
 function toggleAdvisor() {
@@ -244,22 +262,65 @@ function loadFaces() {
   );
 }
 
+// When a kept game was saved, as a player says it: 12月14日 09:41.
+function savedWhen(ms) {
+  const d = new Date(ms);
+  const two = (n) => String(n).padStart(2, "0");
+  return `${d.getMonth() + 1}月${d.getDate()}日 ${two(d.getHours())}:${two(d.getMinutes())}`;
+}
+
+// What the notices say of the kept game: one that could not be read, one
+// older than the game the player last saw, progress this device refuses.
+function keptNotices() {
+  kept.onRefused = () => notices.show("storage", "此设备无法保存进度，游戏可以继续，但离开页面后进度不会保留。");
+  kept.onKeptAgain = () => notices.hide("storage");
+  kept.onTaken = () => {
+    driver.stop();
+    document.getElementById("elsewhere").hidden = false;
+    document.getElementById("take-back").focus();
+  };
+  // Taking the game back is a visit of its own: the newest tab holds it,
+  // with the game as the other tab left it.
+  document.getElementById("take-back").addEventListener("click", () => location.reload());
+}
+
 // The last visit's session, when there is one the game can use; the
-// advisor's shown or hidden as the player left it.
+// advisor's shown or hidden as the player left it. This tab takes the game
+// from any other first.
 function restoreKept() {
   kept = new KeptSession(game);
+  keptNotices();
+  kept.take();
   const back = kept.restore(driver.now());
   if (back && !back.restored) {
     console.warn("the kept session was dropped: " + back.why);
-    const notice = document.getElementById("notice");
-    notice.textContent = "上次保存的进度无法读取，已从头开始。";
-    notice.hidden = false;
+    notices.show("kept", back.older ? "上次的进度没能保存在此设备上，已从头开始。" : "上次保存的进度无法读取，已从头开始。");
+  } else if (back && back.older) {
+    const when = back.saved ? savedWhen(back.saved) : "之前";
+    const what = back.what ? `（${back.what}）` : "";
+    notices.show("kept", `已恢复${when}保存的游戏${what}，之后的进度没能保存在此设备上。`);
   }
   if (!(back && back.restored) && !advisorWanted()) driver.act(HIDE);
   toggleButton.setAttribute("aria-pressed", String(advisor.shown));
   // A reload, a swipe back or a closed tab: the session as it stands.
   window.addEventListener("pagehide", () => kept.save());
   document.addEventListener("visibilitychange", () => kept.save());
+}
+
+// Pictures that did not come after the first screen: the window goes on
+// without them, says so once, and tries again on 重试.
+function watchPictures() {
+  pictures.onLost = () => {
+    notices.show("pictures", "部分图片没有加载，画面不完整。", {
+      label: "重试",
+      run: () => {
+        notices.hide("pictures");
+        pictures.retry();
+        queuePaint();
+        advisor.paint(window.devicePixelRatio || 1, true);
+      },
+    });
+  };
 }
 
 function listen() {
@@ -292,7 +353,7 @@ async function main() {
   advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
   advisor.onAction = (action) => driver.act(action);
   game._web_set_keyboard(hasKeyboard() ? 1 : 0);
-  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor }));
+  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures }));
   restoreKept();
   applyLayout();
   // The first frame's pictures load beside the faces: what a frame shows
@@ -311,8 +372,9 @@ async function main() {
   window.furnace.firstPictures = first;
   paint();
   started = true;
+  watchPictures();
   kept.save();
-  driver.schedule(game._web_next_due());
+  driver.release();
   listen();
   advisor.paint(window.devicePixelRatio || 1);
   // The rest once the first frame is on the screen.
@@ -325,15 +387,11 @@ async function main() {
   window.furnace.ready = true;
 }
 
-// The game could not start: said in the game's look, with another try.
+// The game could not start: said in the game's look, with another try (the
+// page's own script, index.html, which does not wait for any module).
 function failed(e) {
   console.error(e);
-  document.documentElement.dataset.failed = String(e);
-  const box = document.getElementById("failed");
-  box.hidden = false;
-  const retry = document.getElementById("retry");
-  retry.addEventListener("click", () => location.reload());
-  retry.focus();
+  window.loadFailed(e);
 }
 
 window.furnace = { ready: false, firstFrame: 0 };

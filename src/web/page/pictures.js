@@ -11,6 +11,7 @@ export class Pictures {
     this.plain = new Map(); // name -> entry of the 1x file
     this.dense = new Map(); // name -> entry of the @2x file
     this.onSharper = () => {}; // an @2x picture arrived: paint again
+    this.onLost = () => {}; // no copy of a picture came
   }
 
   setRatio(ratio) {
@@ -24,17 +25,32 @@ export class Pictures {
   }
 
   // The sharpest picture loaded for the screen's ratio; until one is, the
-  // entry that will be, its loading started.
+  // entry that will be, its loading started. An @2x file that failed leaves
+  // the 1x one; where both failed, the entry says so (`failed`).
   get(name) {
     const dense = this.wantsDense(name) ? this.entry(this.dense, name, 1) : null;
     if (dense && dense.source) return dense;
     const plain = this.plain.get(name);
     if (plain && plain.source) return plain;
-    return dense || this.entry(this.plain, name, 0);
+    if (dense && !dense.failed) return dense;
+    return this.entry(this.plain, name, 0);
   }
 
   loaded(name) {
     return this.get(name).source !== null;
+  }
+
+  // No copy of the picture can be had: a frame goes without it rather than
+  // wait for it.
+  lost(name) {
+    return this.get(name).failed;
+  }
+
+  // Fetches again the pictures that failed.
+  retry() {
+    for (const map of [this.plain, this.dense]) {
+      for (const [name, entry] of map) if (entry.failed) map.delete(name);
+    }
   }
 
   // The pictures of the first frame: their 1x files, whatever the ratio.
@@ -63,10 +79,13 @@ export class Pictures {
     let entry = map.get(name);
     if (entry) return entry;
     const files = this.files[name];
-    entry = { source: null, width: 0, height: 0, scale: which + 1, translucent: null, ready: null };
-    entry.ready = files
-      ? load(entry, "assets/" + files[which]).catch((e) => console.error(`picture ${name}: ${e}`))
-      : Promise.reject(new Error("no picture " + name)).catch((e) => console.error(e.message));
+    entry = { source: null, width: 0, height: 0, scale: which + 1, translucent: null, failed: false, ready: null };
+    entry.ready = (files ? load(entry, "assets/" + files[which]) : Promise.reject(new Error("not in the site"))).catch((e) => {
+      console.error(`picture ${name}: ${e}`);
+      entry.failed = true;
+      // A failed @2x file starts its 1x one at once.
+      if (this.get(name).failed) this.onLost(name);
+    });
     if (which === 1) entry.ready.then(() => entry.source && this.onSharper());
     map.set(name, entry);
     return entry;

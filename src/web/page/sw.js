@@ -70,8 +70,14 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== "GET" || url.origin !== self.location.origin || !url.pathname.startsWith(BASE)) return;
-  const path = decodeURIComponent(url.pathname.slice(BASE.length)) || "index.html";
-  // Anything else is the network's.
-  if (!(path in SITE.files)) return;
+  let path;
+  try {
+    path = decodeURIComponent(url.pathname.slice(BASE.length)) || "index.html";
+  } catch (e) {
+    return; // a malformed escape names no file of the site: the network answers
+  }
+  // Anything else is the network's; the listing's own keys only, not an
+  // object's (constructor, toString).
+  if (!Object.hasOwn(SITE.files, path)) return;
   event.respondWith(serve(path));
 });

@@ -29,6 +29,11 @@ export class Reader {
   rgb() {
     return `rgb(${this.u8()}, ${this.u8()}, ${this.u8()})`;
   }
+  // A reply read short or past its end means the two sides disagree on its
+  // layout (a field added on one side only): said at once, not misread.
+  end() {
+    if (this.at !== this.bytes.length) throw new Error(`a reply of ${this.bytes.length} bytes was read to byte ${this.at}`);
+  }
 }
 
 // The reply of a call that returned a pointer, copied out of the module's
@@ -64,11 +69,13 @@ export function readOps(r) {
     op.asset = r.text();
     ops.push(op);
   }
+  r.end();
   return ops;
 }
 
 export function readTexts(r) {
   const texts = [];
   for (let n = r.f64(); n > 0; n--) texts.push(r.text());
+  r.end();
   return texts;
 }
