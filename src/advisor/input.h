@@ -27,7 +27,8 @@ struct AdvisorInput {
     bool autoRunning = false;
     int autoTarget = 0;             // zdmb: 10 or 15
     std::int64_t autoAttempts = 0;  // attempts made in this run
-    int autoIntervalMs = 1500;      // the auto timer's interval; 0 when a run goes to its end at once
+    // The auto timer's interval; 0 when a run goes to its end at once.
+    int autoIntervalMs = speedRow(AutoSpeed::Normal).intervalMs;
 
     bool keyboard = true;    // the device has one: hints name F2, else the advisor's button
     bool over = false;       // the profession has lost its last piece: the game has ended

@@ -37,13 +37,6 @@ constexpr FontSpec song(double points, bool bold = false) { return FontSpec{Face
 constexpr FontSpec kText = song(9);
 constexpr FontSpec kNote = song(8.25);
 
-constexpr std::array<std::pair<AutoSpeed, const char*>, 4> kSpeeds = {{
-    {AutoSpeed::Normal, "1×"},
-    {AutoSpeed::Four, "4×"},
-    {AutoSpeed::Sixteen, "16×"},
-    {AutoSpeed::Instant, "即时"},
-}};
-
 class Layout {
 public:
     Layout(TextMeasure& m, double width, double scroll)
@@ -52,8 +45,8 @@ public:
     void speeds(AutoSpeed chosen) {
         text("自动加工速度", kText, advisor::kHeadingColour, left_, y_ + 15);
         double x = left_ + 92;
-        for (const auto& [speed, label] : kSpeeds) {
-            button({x, y_, 48, 22}, label, speedAction(speed), speed == chosen);
+        for (const SpeedRow& s : kSpeeds) {
+            button({x, y_, 48, 22}, std::string(s.label), s.action, s.speed == chosen);
             x += 54;
         }
         y_ += 32;

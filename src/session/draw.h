@@ -6,22 +6,12 @@
 
 #include "panels/auto_processing.h"
 #include "ui/controls.h"
+#include "ui/speeds.h"
 
 namespace furnace {
 
-// What the advisor's buttons do; a front end passes it back to the session.
-enum class AdvisorAction {
-    SpeedNormal,
-    SpeedFour,
-    SpeedSixteen,
-    SpeedInstant,
-    PlaceSuggested,
-    Toggle,
-    Show,
-    Hide
-};
-
-AdvisorAction speedAction(AutoSpeed speed);
+// The advisor's button that chooses a speed of auto runs.
+constexpr AdvisorAction speedAction(AutoSpeed speed) { return speedRow(speed).action; }
 
 // One step of painting. Everything a front end draws comes as a list of
 // these, built below the front ends, so that the desktop and the page

@@ -68,19 +68,16 @@ Outcome Session::press(double x, double y, std::int64_t now) {
 Outcome Session::act(AdvisorAction action, std::int64_t now) {
     const bool ticked = catchUp(now);
     if (refused()) return done(false, ticked);
+    if (const SpeedRow* speed = speedRowOf(action)) {
+        setAutoSpeed(*form_, speed->speed);
+        return done(true, true);
+    }
     switch (action) {
         case AdvisorAction::SpeedNormal:
-            setAutoSpeed(*form_, AutoSpeed::Normal);
-            break;
         case AdvisorAction::SpeedFour:
-            setAutoSpeed(*form_, AutoSpeed::Four);
-            break;
         case AdvisorAction::SpeedSixteen:
-            setAutoSpeed(*form_, AutoSpeed::Sixteen);
-            break;
         case AdvisorAction::SpeedInstant:
-            setAutoSpeed(*form_, AutoSpeed::Instant);
-            break;
+            break;  // chosen above, from the table
         case AdvisorAction::PlaceSuggested: {
             // The button is on the panel only while the panel is shown.
             if (!advisorShown_) return done(false, ticked);
@@ -152,20 +149,6 @@ void Session::prepareAdvisor(TextMeasure& measure) {
         // Tall enough for every row, so that every text is measured.
         layoutAdvisor(advisor_->update(fresh), form_->ws.speed, 1e5, 0, measure);
     }
-}
-
-AdvisorAction speedAction(AutoSpeed speed) {
-    switch (speed) {
-        case AutoSpeed::Normal:
-            return AdvisorAction::SpeedNormal;
-        case AutoSpeed::Four:
-            return AdvisorAction::SpeedFour;
-        case AutoSpeed::Sixteen:
-            return AdvisorAction::SpeedSixteen;
-        case AutoSpeed::Instant:
-            return AdvisorAction::SpeedInstant;
-    }
-    return AdvisorAction::SpeedNormal;
 }
 
 }  // namespace furnace
