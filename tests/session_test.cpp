@@ -162,6 +162,88 @@ TEST(SessionAdvisor, ItsHintNamesWhatTheDeviceHas) {
     EXPECT_EQ(hint(), "点“赔率顾问”按钮隐藏或显示本窗口。") << "no F2 on a phone";
 }
 
+// The advisor's button 按建议放置 on the panel as it is drawn.
+const DrawOp* placeButton(const AdvisorPanel& panel) {
+    for (const DrawOp& op : panel.ops) {
+        if (op.kind == DrawOp::Kind::Button && op.action == AdvisorAction::PlaceSuggested) return &op;
+    }
+    return nullptr;
+}
+
+// A staff on the punching panel with `placed` boost items, its first hole
+// punched with them: the panel turns − off and keeps the count.
+struct Punched : Driven<ScriptedSource> {
+    explicit Punched(int placed) {
+        press("kaishi");
+        press("zhiye", 1);
+        press("xzb", 1);
+        press("dkl");
+        for (int i = 0; i < placed; ++i) press("jia");
+        rng.push(0.0F);          // the punch succeeds,
+        rng.pushPercent(99.0F);  // with no hidden grade
+        press("dkj");
+        wait(2000);  // past the flash
+    }
+    std::int64_t count() const { return figure(s.form().w, "sxgs"); }
+};
+
+struct FixedMeasure final : TextMeasure {
+    double width(const FontSpec&, std::string_view text) override {
+        return 6.0 * static_cast<double>(text.size());
+    }
+    double ascent(const FontSpec&) override { return 10; }
+    double descent(const FontSpec&) override { return 3; }
+};
+
+TEST(SessionAdvisor, PlaceSuggestedReachesThePlanAfterAPunchThroughThePanelsOwnButtons) {
+    for (const int placed : {1, 3}) {
+        SCOPED_TRACE(std::to_string(placed) + " placed");
+        Punched g(placed);
+        ASSERT_EQ(g.s.form().s.kongshu(1), 1);
+        ASSERT_EQ(g.count(), placed) << "the count stays after a punch";
+        ASSERT_FALSE(g.s.form().w.isEnabled("jian")) << "and − is off, as in the game";
+        ASSERT_EQ(g.s.advisorContent().suggestedBoosts, 0) << "the plan places none on the second hole";
+
+        FixedMeasure m;
+        const DrawOp* before = placeButton(g.s.advisorPanel(m, 2000, 0));
+        ASSERT_TRUE(before);
+        EXPECT_FALSE(before->disabled);
+        EXPECT_TRUE(g.act(AdvisorAction::PlaceSuggested).accepted);
+        EXPECT_EQ(g.count(), 0);
+        EXPECT_FALSE(g.s.form().w.isEnabled("jian")) << "− is off again at 0, by the panel's rule";
+        EXPECT_FALSE(brokenInvariant(g.s.form())) << *brokenInvariant(g.s.form());
+
+        const auto panel = g.s.advisorPanel(m, 2000, 0);
+        const DrawOp* after = placeButton(panel);
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after->disabled) << "the count is the plan: nothing left to place";
+        EXPECT_FALSE(buttonAt(panel.ops, after->box.left + 2, after->box.top + 2));
+        EXPECT_FALSE(g.act(AdvisorAction::PlaceSuggested).accepted);
+    }
+}
+
+TEST(SessionAdvisor, PlaceSuggestedIsGreyedWhileTheStatisticsWindowDeadensThePanel) {
+    Punched g(3);
+    g.press("chaxun");
+    ASSERT_TRUE(g.s.form().w.isShown("tongji"));
+    FixedMeasure m;
+    const auto panel = g.s.advisorPanel(m, 2000, 0);
+    const DrawOp* button = placeButton(panel);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->disabled);
+    EXPECT_FALSE(buttonAt(panel.ops, button->box.left + 2, button->box.top + 2)) << "no press reaches it";
+    EXPECT_FALSE(g.act(AdvisorAction::PlaceSuggested).accepted);
+    EXPECT_EQ(g.count(), 3);
+
+    g.press("tongji");  // the window goes, the panel's buttons come back
+    const DrawOp* back = placeButton(g.s.advisorPanel(m, 2000, 0));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->disabled);
+    EXPECT_NE(back->colour, button->colour) << "greyed, it looked it";
+    g.act(AdvisorAction::PlaceSuggested);
+    EXPECT_EQ(g.count(), 0);
+}
+
 // Measures at a fixed width per byte and remembers every text it was asked.
 struct RecordingMeasure final : TextMeasure {
     std::set<std::string, std::less<>> asked;

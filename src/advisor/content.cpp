@@ -183,7 +183,11 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         if (figures.processing) writeProcessing(w, in, *figures.processing);
         if (figures.punching) {
             writePunching(w, in, *figures.punching);
-            if (figures.punching->hole > 0) c.suggestedBoosts = figures.punching->suggested;
+            if (figures.punching->hole > 0) {
+                const std::int64_t suggested = figures.punching->suggested;
+                c.suggestedBoosts = suggested;
+                c.placeable = in.boosts < suggested ? in.canRaise : in.boosts > suggested && in.canLower;
+            }
         }
         writeLuck(w, in, figures.luck);
         if (figures.luck) c.chart = chartOf(in.luck, *figures.luck);

@@ -23,6 +23,10 @@ struct AdvisorInput {
     int streak = 0;           // jgxz
     Panel panel = Panel::None;
     std::int64_t boosts = 0;  // boost items placed now (sxgs)
+    // Whether presses of the punching panel's own + and − can raise and
+    // lower that count now (the statistics window, for one, turns them off).
+    bool canRaise = false;
+    bool canLower = false;
 
     bool autoRunning = false;
     int autoTarget = 0;             // zdmb: 10 or 15

@@ -82,7 +82,7 @@ public:
             case Style::Button:
                 if (!content.suggestedBoosts) break;
                 button({left_, y_ + 2, 120, kButtonHeight - 4}, "按建议放置", AdvisorAction::PlaceSuggested,
-                       false);
+                       false, !content.placeable);
                 y_ += kButtonHeight;
                 break;
         }
@@ -181,21 +181,29 @@ private:
     }
 
     // A small button painted like the game's: a dark face, a warm rim, and a
-    // lighter face when it is the one chosen.
-    void button(const Rect& box, std::string label, AdvisorAction action, bool chosen) {
+    // lighter face when it is the one chosen; greyed when no press reaches it.
+    void button(const Rect& box, std::string label, AdvisorAction action, bool chosen,
+                bool disabled = false) {
         const FontSpec font = song(9, true);
         DrawOp op;
         op.kind = DrawOp::Kind::Button;
         op.box = box;
-        op.colour = chosen ? Rgb{120, 70, 40} : Rgb{48, 36, 40};
-        op.rim = chosen ? Rgb{240, 200, 120} : kRim;
-        op.ink = chosen ? Rgb{255, 240, 200} : advisor::kTextColour;
+        if (disabled) {
+            op.colour = kChartFace;
+            op.rim = Rgb{80, 66, 62};
+            op.ink = Rgb{112, 108, 100};
+        } else {
+            op.colour = chosen ? Rgb{120, 70, 40} : Rgb{48, 36, 40};
+            op.rim = chosen ? Rgb{240, 200, 120} : kRim;
+            op.ink = chosen ? Rgb{255, 240, 200} : advisor::kTextColour;
+        }
         op.font = font;
         op.x = box.left + (box.width - m_.width(font, label)) / 2;
         op.y = centred(font, box.top, box.height);
         op.text = std::move(label);
         op.action = action;
         op.chosen = chosen;
+        op.disabled = disabled;
         ops.push_back(std::move(op));
     }
 

@@ -42,6 +42,7 @@ struct DrawOp {
     std::string asset;
     AdvisorAction action = AdvisorAction::Toggle;  // Button
     bool chosen = false;                           // Button: the choice in force
+    bool disabled = false;                         // Button: greyed, and no press reaches it
 
     friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
@@ -62,7 +63,7 @@ public:
 // Points at 96 DPI, as both front ends size their fonts: 9 pt = 12 px.
 int pixelSize(const FontSpec& font);
 
-// The button under a point, if any.
+// The button under a point that takes presses, if any.
 const DrawOp* buttonAt(const DrawList& list, double x, double y);
 
 }  // namespace furnace

@@ -79,9 +79,11 @@ Outcome Session::act(AdvisorAction action, std::int64_t now) {
         case AdvisorAction::SpeedInstant:
             break;  // chosen above, from the table
         case AdvisorAction::PlaceSuggested: {
-            // The button is on the panel only while the panel is shown.
-            if (!advisorShown_) return done(false, ticked);
-            if (const auto count = advisorContent().suggestedBoosts) advisor::placeSuggested(*form_, *count);
+            // The button is on the panel only while the panel is shown, and
+            // takes presses only while it can change the count.
+            const advisor::AdvisorContent& content = advisorContent();
+            if (!advisorShown_ || !content.placeable || !content.suggestedBoosts) return done(false, ticked);
+            advisor::placeSuggested(*form_, *content.suggestedBoosts);
             break;
         }
         case AdvisorAction::Toggle:
