@@ -158,7 +158,7 @@ private:
     }
 
     std::vector<std::string> wrap(std::string_view s, const FontSpec& font) {
-        return wrapLines(s, right_ - left_, [&](std::string_view g) { return m_.width(font, g); });
+        return wrapProse(s, right_ - left_, [&](std::string_view g) { return m_.width(font, g); });
     }
 
     void text(std::string s, const FontSpec& font, Rgb colour, double x, double baseline) {
