@@ -162,6 +162,26 @@ TEST(SessionAdvisor, ItsHintNamesWhatTheDeviceHas) {
     EXPECT_EQ(hint(), "点“赔率顾问”按钮隐藏或显示本窗口。") << "no F2 on a phone";
 }
 
+TEST(SessionAdvisor, TheGameOverTextSaysWhatComesNextOnThisFrontEnd) {
+    const struct {
+        advisor::FrontEnd frontEnd;
+        const char* text;
+    } cases[] = {
+        {advisor::FrontEnd::Desktop,
+         "这个职业的装备全爆完了。关掉提示框后模拟器随之关闭，再次打开就可以再选一个职业。"},
+        {advisor::FrontEnd::Page, "这个职业的装备全爆完了。关掉提示框后点“重新开始”，就可以再选一个职业。"},
+    };
+    LastPiece g;
+    ASSERT_TRUE(g.s.box());
+    for (const auto& c : cases) {
+        g.s.setFrontEnd(c.frontEnd);
+        const auto& rows = g.s.advisorContent().rows;
+        ASSERT_GE(rows.size(), 2U);
+        EXPECT_EQ(rows[0].text, "游戏结束");
+        EXPECT_EQ(rows[1].text, c.text);
+    }
+}
+
 // The advisor's button 按建议放置 on the panel as it is drawn.
 const DrawOp* placeButton(const AdvisorPanel& panel) {
     for (const DrawOp& op : panel.ops) {

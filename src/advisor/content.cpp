@@ -166,7 +166,9 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
     }
     if (in.over) {
         w.heading("游戏结束");
-        w.text("这个职业的装备全爆完了。重新开始后可以再选一个职业。");
+        w.text(in.frontEnd == FrontEnd::Page
+                   ? "这个职业的装备全爆完了。关掉提示框后点“重新开始”，就可以再选一个职业。"
+                   : "这个职业的装备全爆完了。关掉提示框后模拟器随之关闭，再次打开就可以再选一个职业。");
     } else if (in.piece == 0) {
         w.heading("赔率顾问");
         w.text("请在装备列表中选一件装备。");

@@ -11,6 +11,10 @@ namespace furnace::advisor {
 // The furnace panel that is open.
 enum class Panel { None, Processing, Punching, Inlay };
 
+// The front end the advisor serves: the desktop program closes after the
+// game-over box, as the game does; the page offers 重新开始 instead.
+enum class FrontEnd { Desktop, Page };
+
 // Everything the advisor reads, as plain values: the game's state for the
 // current piece, what the window shows, and the auto-run's progress.
 struct AdvisorInput {
@@ -34,10 +38,11 @@ struct AdvisorInput {
     // The auto timer's interval; 0 when a run goes to its end at once.
     int autoIntervalMs = speedRow(AutoSpeed::Normal).intervalMs;
 
-    bool keyboard = true;    // the device has one: hints name F2, else the advisor's button
-    bool over = false;       // the profession has lost its last piece: the game has ended
-    ProcessingHistory luck;  // of the current piece
-    std::int64_t total = 0;  // the consumption summary's estimated total
+    bool keyboard = true;                   // the device has one: hints name F2, else the advisor's button
+    FrontEnd frontEnd = FrontEnd::Desktop;  // what comes after the game-over box
+    bool over = false;                      // the profession has lost its last piece: the game has ended
+    ProcessingHistory luck;                 // of the current piece
+    std::int64_t total = 0;                 // the consumption summary's estimated total
 
     friend bool operator==(const AdvisorInput&, const AdvisorInput&) = default;
 };

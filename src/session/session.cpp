@@ -125,6 +125,7 @@ DrawList Session::paint(TextMeasure& measure) const { return paintWindow(form_->
 const advisor::AdvisorContent& Session::advisorContent() {
     advisor::AdvisorInput in = advisor::inputOf(*form_);
     in.keyboard = keyboard_;
+    in.frontEnd = frontEnd_;
     in.over = form_->w.closed();
     return advisor_->update(in);
 }
@@ -140,6 +141,7 @@ void Session::prepareAdvisor(TextMeasure& measure) {
     // most of the first choice's texts measured already.
     advisor::AdvisorInput in = advisor::inputOf(*form_);
     in.keyboard = keyboard_;
+    in.frontEnd = frontEnd_;
     for (const Family wanted : {Family::SevenHole, Family::Helmet, Family::ShoeShield}) {
         int piece = 1;
         while (isPiece(piece + 1) && family(piece) != wanted) ++piece;

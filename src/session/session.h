@@ -75,6 +75,9 @@ public:
     void prepareAdvisor(TextMeasure& measure);
     // Whether the device has a keyboard, for the advisor's hints.
     void setKeyboard(bool keyboard) { keyboard_ = keyboard; }
+    // Which front end this is, for what the advisor says comes after the
+    // game-over box; the desktop's unless told.
+    void setFrontEnd(advisor::FrontEnd frontEnd) { frontEnd_ = frontEnd; }
 
     // The whole session as bytes of a versioned layout: the rules' state, the
     // window's, the luck history, the speed and the advisor's visibility.
@@ -110,6 +113,7 @@ private:
     bool ended_ = false;
     bool advisorShown_ = true;
     bool keyboard_ = true;
+    advisor::FrontEnd frontEnd_ = advisor::FrontEnd::Desktop;
 };
 
 }  // namespace furnace
