@@ -394,40 +394,72 @@ TEST(SessionSaved, AnythingButAWholeSessionOfThisLayoutIsRefused) {
     };
     std::string noFlag = good;
     noFlag.back() = 2;  // the advisor's visibility
+    const std::string_view magic = "FURNACE-SESSION";
     std::string older = good;
-    older[std::string_view("FURNACE-SESSION").size()] = 0;  // layout 0
+    older[magic.size()] = 0;  // layout 0
+    constexpr const char* kCut = "the saved session is cut short";
+    // Each case with the reason it must be refused for, so that a case
+    // refused for some other fault cannot stand in for a missing check.
     const struct {
         const char* what;
         std::string bytes;
+        const char* why;
     } cases[] = {
-        {"nothing", ""},
-        {"another program's", "{\"level\": 15}"},
-        {"an older layout", older},
-        {"one byte more", good + "x"},
-        {"a level out of range", tampered([](Form1& f) { f.s.jgdj(1) = 16; })},
-        {"a flag that is no flag", noFlag},
+        {"nothing", "", "not a saved session"},
+        {"another program's", "{\"level\": 15}", "not a saved session"},
+        {"an older layout", older, "a saved session of another layout"},
+        {"cut right after the magic", good.substr(0, magic.size()), kCut},
+        {"cut inside the layout number", good.substr(0, magic.size() + 3), kCut},
+        {"one byte more", good + "x", "bytes after the saved session"},
+        {"a level out of range", tampered([](Form1& f) { f.s.jgdj(1) = 16; }), "a level out of range"},
+        {"a flag that is no flag", noFlag, "a flag is neither 0 nor 1"},
         {"a caption the size of a book",
-         tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); })},
-        {"two panels at once", tampered([](Form1& f) { f.w.show("dkjm"); })},
-        {"a figure that is not the model's", tampered([](Form1& f) { f.w.setCaption("jgq", "1"); })},
+         tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); }), "a caption too long"},
+        {"two panels at once", tampered([](Form1& f) { f.w.show("dkjm"); }),
+         "an impossible state: two panels at once"},
+        {"a figure that is not the model's", tampered([](Form1& f) { f.w.setCaption("jgq", "1"); }),
+         "an impossible state: processing gold figure"},
         {"a tick long past", tampered([](Form1& f) {
              f.w.setTimer("gx2", true);
              f.w.advanceBy(0);
              auto timers = f.w.timerStates();
              for (auto& t : timers) t.due = t.on ? f.w.now() - 1 : t.due;
              f.w.restore(f.w.controls(), timers, f.w.now());
-         })},
+         }),
+         "a tick out of time"},
+        {"a flash timer at another pace", tampered([](Form1& f) { f.w.setInterval("gx1", 50); }),
+         "a timer's interval not the game's"},
+        {"the auto timer at another speed's pace",
+         tampered([](Form1& f) { f.w.setInterval("zidong", autoInterval(AutoSpeed::Four)); }),
+         "a timer's interval not the game's"},
+        {"the auto timer at no speed's pace", tampered([](Form1& f) { f.w.setInterval("zidong", 1000); }),
+         "a timer's interval not the game's"},
+        {"a button moved sideways", tampered([](Form1& f) { f.w.setLeft("jgj", -1, f.w.left("jgj") + 1); }),
+         "a control moved sideways"},
+        {"a list entry below the window", tampered([](Form1& f) { f.w.setTop("xzb", 1, kClientHeight + 1); }),
+         "a control out of the window"},
+        {"a list entry above it", tampered([](Form1& f) { f.w.setTop("xzb", 1, -40); }),
+         "a control out of the window"},
     };
     for (const auto& c : cases) {
         std::string why;
         SeededSource rolls(2);
         EXPECT_FALSE(Session::restore(c.bytes, rolls, 0, why)) << c.what;
-        EXPECT_FALSE(why.empty()) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
     }
     for (std::size_t cut = 0; cut < good.size(); cut += 7) {
         std::string why;
         SeededSource rolls(2);
         EXPECT_FALSE(Session::restore(good.substr(0, cut), rolls, 0, why)) << "cut at " << cut;
+        EXPECT_EQ(why, cut < magic.size() ? "not a saved session" : kCut) << "cut at " << cut;
+    }
+    {
+        // Played at 4×, the auto timer's pace is that speed's, and comes back.
+        Staff fast(2);
+        fast.act(AdvisorAction::SpeedFour);
+        std::string why;
+        SeededSource rolls(2);
+        EXPECT_TRUE(Session::restore(fast.s.save(), rolls, 0, why)) << why;
     }
     std::string why;
     SeededSource rolls(2);
