@@ -17,34 +17,9 @@
 namespace furnace {
 namespace {
 
-// A session on a roll source, with the front end's clock starting at 5000 so
-// that a mix-up of the two clocks shows.
-template <class Source>
-struct Driven {
-    Source rng;
-    std::int64_t now = 5000;
-    Session s{rng, now};
-
-    template <class... Args>
-    explicit Driven(Args&&... args) : rng(std::forward<Args>(args)...) {}
-
-    Outcome press(std::string_view name, int index = -1) {
-        const Window& w = s.form().w;
-        const Rect r = w.rect(w.id(name, index));
-        return s.press(r.left + r.width / 2, r.top + r.height / 2, now);
-    }
-    Outcome act(AdvisorAction a) { return s.act(a, now); }
-    void wait(std::int64_t ms) {
-        now += ms;
-        s.advanceTo(now);
-    }
-    std::int64_t attempts() const { return s.form().ws.autoAttempts; }
-    bool running() const { return s.form().w.timerOn("zidong"); }
-};
-
 // A staff on the processing panel, on seeded rolls.
-struct Staff : Driven<SeededSource> {
-    explicit Staff(std::uint64_t seed) : Driven<SeededSource>(seed) {
+struct Staff : GameOn<SeededSource> {
+    explicit Staff(std::uint64_t seed) : GameOn<SeededSource>(seed) {
         press("kaishi");
         press("zhiye", 1);
         press("xzb", 1);
@@ -108,7 +83,7 @@ TEST(SessionSpeed, NeverTwoAttemptsAtOnceAfterSwitchingToSixteenTimes) {
 }
 
 // A helmet, the profession's only piece left, about to be destroyed.
-struct LastPiece : Driven<ScriptedSource> {
+struct LastPiece : GameOn<ScriptedSource> {
     LastPiece() {
         press("kaishi");
         press("zhiye", 5);
@@ -192,7 +167,7 @@ const DrawOp* placeButton(const AdvisorPanel& panel) {
 
 // A staff on the punching panel with `placed` boost items, its first hole
 // punched with them: the panel turns − off and keeps the count.
-struct Punched : Driven<ScriptedSource> {
+struct Punched : GameOn<ScriptedSource> {
     explicit Punched(int placed) {
         press("kaishi");
         press("zhiye", 1);
@@ -279,13 +254,13 @@ struct RecordingMeasure final : TextMeasure {
 // a fresh piece out ahead of time; the game and the panel stay exactly as
 // they would be without it.
 TEST(SessionAdvisor, WarmingUpMeasuresTheFirstChoiceAheadAndChangesNothing) {
-    Driven<SeededSource> warmed(7U), cold(7U);
+    GameOn<SeededSource> warmed(7U), cold(7U);
     RecordingMeasure early, late;
     for (auto* d : {&warmed, &cold}) {
         d->press("kaishi");
         d->press("zhiye", 1);
     }
-    const auto panel = [](Driven<SeededSource>& d, RecordingMeasure& m) {
+    const auto panel = [](GameOn<SeededSource>& d, RecordingMeasure& m) {
         return d.s.advisorPanel(m, 547, 0).ops;
     };
     panel(warmed, early);
@@ -304,7 +279,7 @@ TEST(SessionAdvisor, WarmingUpMeasuresTheFirstChoiceAheadAndChangesNothing) {
 // A panel shorter than its content shows a thin bar at its right edge whose
 // thumb runs from the track's top at no scroll to its foot at the most.
 TEST(SessionAdvisor, AScrollBarOnlyWhereTheContentIsTaller) {
-    Driven<SeededSource> d(3U);
+    GameOn<SeededSource> d(3U);
     for (const auto& [name, index] : {std::pair{"kaishi", -1}, {"zhiye", 1}, {"xzb", 1}})
         d.press(name, index);
     RecordingMeasure m;

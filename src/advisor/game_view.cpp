@@ -18,8 +18,8 @@ Panel openPanel(const Window& w) {
 // lands on it: nothing else lies there and it is shown.
 bool uncovered(const Window& w, std::string_view name) {
     const ControlId target = w.id(name);
-    const Rect r = w.rect(target);
-    return w.hitTest(r.left + r.width / 2, r.top + r.height / 2) == target;
+    const Point at = w.centre(target);
+    return w.hitTest(at.x, at.y) == target;
 }
 
 bool pressable(const Window& w, std::string_view name) { return uncovered(w, name) && w.isEnabled(name); }
@@ -27,8 +27,8 @@ bool pressable(const Window& w, std::string_view name) { return uncovered(w, nam
 // A press in the middle of a control; false when it would not reach it.
 bool press(Form1& f, std::string_view name) {
     if (!pressable(f.w, name)) return false;
-    const Rect r = f.w.rect(f.w.id(name));
-    return f.w.click(r.left + r.width / 2, r.top + r.height / 2).handled;
+    const Point at = f.w.centre(f.w.id(name));
+    return f.w.click(at.x, at.y).handled;
 }
 
 bool canRaise(const Window& w) { return pressable(w, "jia"); }

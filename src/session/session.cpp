@@ -58,10 +58,11 @@ std::optional<std::int64_t> Session::nextDue() const {
     return *due + origin_;
 }
 
-Outcome Session::press(double x, double y, std::int64_t now) {
+Outcome Session::press(double x, double y, std::int64_t now, ClickResult* met) {
     const bool ticked = catchUp(now);
     if (refused()) return done(false, ticked);
-    form_->w.click(x, y);
+    const ClickResult click = form_->w.click(x, y);
+    if (met) *met = click;
     return done(true, true);
 }
 

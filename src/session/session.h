@@ -46,8 +46,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // A left press at a logical point of the window.
-    Outcome press(double x, double y, std::int64_t now);
+    // A left press at a logical point of the window; `met`, if given, learns
+    // what the click rule did with it (nothing when the press is refused).
+    Outcome press(double x, double y, std::int64_t now, ClickResult* met = nullptr);
     // One of the advisor's buttons, or showing and hiding it.
     Outcome act(AdvisorAction action, std::int64_t now);
     // Time passing: every tick due by `now`.
