@@ -23,30 +23,30 @@ TEST(AdvisorBesideTheGame, NeverDrawsARollNorChangesTheGame) {
         advisor::Advisor advisor;
         bool open = true;
         std::mt19937_64 player(7);
-        for (int event = 0; event < 3000 && !plain.f.w.closed(); ++event) {
+        for (int event = 0; event < 3000 && !plain.form().w.closed(); ++event) {
             if (player() % 4 == 0) {
                 const auto ms = static_cast<std::int64_t>(player() % 2000);
-                plain.f.w.advanceBy(ms);
-                advised.f.w.advanceBy(ms);
+                plain.wait(ms);
+                advised.wait(ms);
             } else {
-                std::vector<Rect> targets;
-                const Window& w = plain.f.w;
+                std::vector<Point> targets;
+                const Window& w = plain.form().w;
                 for (std::size_t i = 0; i < w.controls().size(); ++i) {
                     const auto& c = w.controls()[i];
                     const auto id = static_cast<ControlId>(i);
                     if (!c.shown || !c.enabled || !c.def->clickable || c.def->name == "cx") continue;
-                    const Rect r = w.rect(id);
-                    if (w.hitTest(r.left + r.width / 2, r.top + r.height / 2) == id) targets.push_back(r);
+                    const Point at = w.centre(id);
+                    if (w.hitTest(at.x, at.y) == id) targets.push_back(at);
                 }
                 if (targets.empty()) continue;
-                const Rect r = targets[player() % targets.size()];
-                plain.f.w.click(r.left + r.width / 2, r.top + r.height / 2);
-                advised.f.w.click(r.left + r.width / 2, r.top + r.height / 2);
+                const Point at = targets[player() % targets.size()];
+                plain.pressAt(at.x, at.y);
+                advised.pressAt(at.x, at.y);
             }
             if (toggleEvery != 0 && event % toggleEvery == 0) open = !open;
-            if (open) advisor.update(advisor::inputOf(advised.f));
+            if (open) advisor.update(advisor::inputOf(advised.form()));
             SCOPED_TRACE("event " + std::to_string(event));
-            expectSameGame(plain.f, advised.f);
+            expectSameGame(plain.form(), advised.form());
             if (HasFailure()) return;
             ASSERT_EQ(plain.rng.draw(), advised.rng.draw()) << "both sources at the same draw";
         }

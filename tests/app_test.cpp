@@ -265,15 +265,16 @@ void pressAdvisorButton(MainWindow& window, AdvisorAction action) {
         return op.kind == DrawOp::Kind::Button && op.action == action;
     });
     ASSERT_NE(b, ops.end()) << "no such button on the panel";
+    const Point at = b->box.centre();
     QTest::mouseClick(&window.advisor(), Qt::LeftButton, {},
-                      QPoint(static_cast<int>(b->box.left + b->box.width / 2),
-                             static_cast<int>(b->box.top + b->box.height / 2)));
+                      QPoint(static_cast<int>(at.x), static_cast<int>(at.y)));
 }
 
+// A press in the middle of a control, through the canvas.
 void pressControl(MainWindow& window, std::string_view name, int index = -1) {
-    const Rect r = window.form().w.rect(window.form().w.id(name, index));
+    const Point at = window.form().w.centre(window.form().w.id(name, index));
     QTest::mouseClick(&window.canvas(), Qt::LeftButton, {},
-                      QPoint(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2)));
+                      QPoint(static_cast<int>(at.x), static_cast<int>(at.y)));
 }
 
 TEST_F(AppTest, TheAdvisorFollowsTheGameAndPlacesBoostsThroughPlusAndMinus) {

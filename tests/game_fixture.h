@@ -11,60 +11,71 @@
 #include "model/processing.h"
 #include "model/punching.h"
 #include "panels/punching_panel.h"
+#include "session/session.h"
 #include "ui/form1.h"
 
 namespace furnace {
 
-// The desktop, recorded.
-struct RecordingHost final : Host {
-    std::vector<std::pair<std::string, std::string>> boxes;
-    int closes = 0;
-    void messageBox(std::string_view text, std::string_view title) override {
-        boxes.emplace_back(std::string(text), std::string(title));
-    }
-    void closeWindow() override { ++closes; }
-};
-
-// A game on a window, without a toolkit, over any roll source: clicks at
-// points through the click rule and time on the virtual clock. The scripting
-// helpers are for scripted rolls.
+// A game as a front end drives it, over any roll source: presses at points
+// and the advisor's actions through the session, time on the front end's
+// clock, which starts at 5000 so that a mix-up with the game's clock shows.
+// The scripting helpers are for scripted rolls.
 template <class Source>
 struct GameOn {
     Source rng;
-    RecordingHost host;
-    Form1 f{rng, host};
+    std::int64_t now = 5000;
+    Session s{rng, now};
+    // Every game-over box the session raised, in order.
+    std::vector<GameOverBox> boxes;
 
     template <class... Args>
-    explicit GameOn(Args&&... args) : rng(std::forward<Args>(args)...) {
-        Form_Load(f);
-        wireHandlers(f);
+    explicit GameOn(Args&&... args) : rng(std::forward<Args>(args)...) {}
+
+    // The session's game (a new game is another one: ask again after it).
+    Form1& form() { return s.form(); }
+    const Form1& form() const { return s.form(); }
+    Window& w() { return form().w; }
+    SimState& state() { return form().s; }
+
+    // A press at a point of the window.
+    Outcome pressAt(double x, double y) { return noted(s.press(x, y, now)); }
+    // The same, saying what the click rule did with it.
+    ClickResult clickAt(double x, double y) {
+        ClickResult met;
+        noted(s.press(x, y, now, &met));
+        return met;
     }
-
-    Window& w() { return f.w; }
-    SimState& s() { return f.s; }
-
-    // A click in the middle of a control's rectangle, as a player would
-    // click it; the test fails unless the click rule sends it there.
+    // A press in the middle of a control, as a player presses it.
+    Outcome press(std::string_view name, int index = -1) {
+        const Point at = w().centre(w().id(name, index));
+        return pressAt(at.x, at.y);
+    }
+    // The same, and the test fails unless the click rule sends it there.
     void click(std::string_view name, int index = -1) {
-        const Rect r = f.w.rect(f.w.id(name, index));
-        const double x = r.left + r.width / 2, y = r.top + r.height / 2;
-        const auto hit = f.w.hitTest(x, y);
-        ASSERT_TRUE(hit && *hit == f.w.id(name, index)) << name << " is covered or hidden";
-        f.w.click(x, y);
+        const Point at = w().centre(w().id(name, index));
+        const auto hit = w().hitTest(at.x, at.y);
+        ASSERT_TRUE(hit && *hit == w().id(name, index)) << name << " is covered or hidden";
+        pressAt(at.x, at.y);
     }
-    ClickResult clickAt(double x, double y) { return f.w.click(x, y); }
-    void advance(std::int64_t ms) { f.w.advanceBy(ms); }
+    Outcome act(AdvisorAction a) { return noted(s.act(a, now)); }
+    // Time passing on the front end's clock.
+    void wait(std::int64_t ms) {
+        now += ms;
+        noted(s.advanceTo(now));
+    }
+    std::int64_t attempts() const { return form().ws.autoAttempts; }
+    bool running() const { return form().w.timerOn("zidong"); }
 
     // Start screen, then a profession.
     void startAs(int profession) {
-        if (f.w.isShown("kaishi")) click("kaishi");
+        if (w().isShown("kaishi")) click("kaishi");
         click("zhiye", profession);
     }
     // Scripts the rolls of the next processing attempt on the current piece:
     // the decision, and the hidden roll when the attempt will take one.
     void scriptProcessing(bool success, float hidden = 99.0F) {
-        const int L = f.s.jgdj(f.s.dqzb);
-        const int t = jgcgl(L) + f.s.jgxz;
+        const int L = state().jgdj(state().dqzb);
+        const int t = jgcgl(L) + state().jgxz;
         if (success && t < 0) ADD_FAILURE() << "threshold " << t << " cannot succeed";
         if (!success && t >= 100) ADD_FAILURE() << "threshold " << t << " cannot fail";
         rng.pushPercent(success ? 0.0F : 99.99F);
@@ -81,16 +92,25 @@ struct GameOn {
             return;
         }
         rng.push(0.99999F);
-        if (!failureIsSafe(figure(f.w, "sxgs"), f.s.cgl)) rng.pushPercent(destroyed ? 0.0F : 99.0F);
+        if (!failureIsSafe(figure(w(), "sxgs"), state().cgl)) rng.pushPercent(destroyed ? 0.0F : 99.0F);
     }
 
-    std::vector<std::string> logLines() const {
+    std::vector<std::string> logLines() {
         std::vector<std::string> lines;
-        const std::string& text = f.w.caption("Label1");
+        const std::string& text = w().caption("Label1");
         // Every message is eight three-byte glyphs.
         for (std::size_t i = 0; i + 24 <= text.size(); i += 24) lines.push_back(text.substr(i, 24));
         return lines;
     }
+
+private:
+    // A box comes up in the action that raises it and stays until dismissed.
+    Outcome noted(const Outcome& o) {
+        if (s.box() && !boxUp_) boxes.push_back(*s.box());
+        boxUp_ = s.box().has_value();
+        return o;
+    }
+    bool boxUp_ = false;
 };
 
 using Game = GameOn<ScriptedSource>;

@@ -18,7 +18,7 @@ TEST(PlayFlow, ProfessionFiveStartsWithTheShieldsHole) {
     EXPECT_FALSE(g.w().isShown("kaishi"));
     EXPECT_TRUE(g.w().isShown("zyxzk"));
     g.click("zhiye", 5);
-    EXPECT_EQ(g.s().dqzy, 5);
+    EXPECT_EQ(g.state().dqzy, 5);
     for (const int n : {17, 18, 19, 20, 21}) {
         EXPECT_TRUE(g.w().isShown("xzb", n));
         EXPECT_EQ(g.w().top("xzb", n), 80 + 40 * (n == 21 ? 4 : n - 17));
@@ -55,11 +55,11 @@ TEST(PlayFlow, APieceProcessedFromZeroToThree) {
     };
     std::vector<std::string> log;
     for (const auto& step : steps) {
-        g.advance(1000);
+        g.wait(1000);
         g.scriptProcessing(step.success);
         g.click("jgj");
         log.push_back(step.message);
-        EXPECT_EQ(g.s().jgdj(6), step.level);
+        EXPECT_EQ(g.state().jgdj(6), step.level);
         EXPECT_EQ(g.w().caption("jgx"), step.next);
         EXPECT_EQ(g.w().caption("jgq"), step.gold);
         EXPECT_EQ(g.w().isShown("jgwn"), step.stones != nullptr);
@@ -67,7 +67,7 @@ TEST(PlayFlow, APieceProcessedFromZeroToThree) {
         EXPECT_EQ(g.w().caption("zbmz"), "千智冕+" + std::to_string(step.level));
         EXPECT_EQ(g.logLines(), log);
     }
-    EXPECT_EQ(g.s().jbzs, 40 + 50 + 50 + 60);
+    EXPECT_EQ(g.state().jbzs, 40 + 50 + 50 + 60);
 }
 
 // Profession 1, piece 1 on the processing panel, auto button pressed.
@@ -92,7 +92,7 @@ struct AutoRun : testing::Test {
 
 TEST_F(AutoRun, FromZeroToTenThroughFailures) {
     g.click("zdjg");
-    EXPECT_EQ(g.f.ws.zdmb, 10);
+    EXPECT_EQ(g.form().ws.zdmb, 10);
     EXPECT_TRUE(g.w().isShown("zdqx"));
     // 0..5 up, a failure at 6 (back to 4), up to 9, a failure (back to 5), up to 10.
     std::vector<bool> outcomes;
@@ -104,29 +104,29 @@ TEST_F(AutoRun, FromZeroToTenThroughFailures) {
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         expectLocked();
         g.scriptProcessing(outcomes[i]);
-        g.advance(1500);
+        g.wait(1500);
         EXPECT_EQ(g.rng.left(), 0U) << "tick " << i + 1 << " made one attempt";
     }
-    EXPECT_EQ(g.s().jgdj(1), 10);
+    EXPECT_EQ(g.state().jgdj(1), 10);
     const auto log = g.logLines();
     ASSERT_GE(log.size(), 2U);
     EXPECT_EQ(log[log.size() - 2], kSuccess);
     EXPECT_EQ(log.back(), "【系统】自动完成");
     EXPECT_FALSE(g.w().timerOn("zidong"));
-    g.advance(3000);
-    EXPECT_EQ(g.s().jgdj(1), 10) << "the run has stopped";
+    g.wait(3000);
+    EXPECT_EQ(g.state().jgdj(1), 10) << "the run has stopped";
     EXPECT_TRUE(g.w().isShown("cx"));
     EXPECT_TRUE(g.w().isShown("zdjg"));
     EXPECT_FALSE(g.w().isShown("zdqx"));
 
     // A second run from 10 aims at 15 and leaves the auto button covered.
     g.click("zdjg");
-    EXPECT_EQ(g.f.ws.zdmb, 15);
+    EXPECT_EQ(g.form().ws.zdmb, 15);
     for (int level = 10; level < 15; ++level) {
         g.scriptProcessing(true);
-        g.advance(1500);
+        g.wait(1500);
     }
-    EXPECT_EQ(g.s().jgdj(1), 15);
+    EXPECT_EQ(g.state().jgdj(1), 15);
     EXPECT_EQ(g.logLines().back(), "【系统】自动完成");
     EXPECT_TRUE(g.w().isShown("zdjg0"));
     EXPECT_EQ(g.w().hitTest(370, 506), g.w().id("zdjg0"));
@@ -134,12 +134,12 @@ TEST_F(AutoRun, FromZeroToTenThroughFailures) {
 
 TEST_F(AutoRun, ACancelBeforeTheFirstTickOnlyLogsAndUnlocks) {
     g.click("zdjg");
-    g.advance(1000);
+    g.wait(1000);
     g.click("zdqx");
     EXPECT_EQ(g.logLines(), std::vector<std::string>{"【系统】自动取消"});
-    EXPECT_EQ(g.s().jbzs, 0);
-    g.advance(5000);
-    EXPECT_EQ(g.s().jbzs, 0) << "no tick after a cancel";
+    EXPECT_EQ(g.state().jbzs, 0);
+    g.wait(5000);
+    EXPECT_EQ(g.state().jbzs, 0) << "no tick after a cancel";
     EXPECT_TRUE(g.clickAt(700, 250).handled) << "the furnaces answer again";
     EXPECT_TRUE(g.w().isShown("dkjm"));
 }
@@ -150,25 +150,25 @@ TEST(PlayFlow, TheResetWithTheStatisticsOpenClearsTheGameButNotTheStreak) {
     g.click("xzb", 17);
     g.scriptProcessing(true);
     g.click("jgj");
-    g.advance(1350);
+    g.wait(1350);
     g.click("dkl");
     g.click("xzb", 21);
     g.scriptPunch(true);
     g.click("dkj");
-    g.advance(1350);
+    g.wait(1350);
     g.click("chaxun");
-    const int streak = g.s().jgxz;
+    const int streak = g.state().jgxz;
     ASSERT_EQ(streak, -5);
 
     g.click("cx");
     EXPECT_FALSE(g.w().isShown("tongji"));
-    EXPECT_EQ(g.s().jgxz, streak);
-    EXPECT_EQ(g.s().dqzy, 0);
-    EXPECT_EQ(g.s().jbzs, 0);
-    EXPECT_EQ(g.s().clsl(3), 0);
-    EXPECT_EQ(g.s().jgdj(17), 0);
+    EXPECT_EQ(g.state().jgxz, streak);
+    EXPECT_EQ(g.state().dqzy, 0);
+    EXPECT_EQ(g.state().jbzs, 0);
+    EXPECT_EQ(g.state().clsl(3), 0);
+    EXPECT_EQ(g.state().jgdj(17), 0);
     EXPECT_EQ(g.w().caption("Label1"), "");
-    EXPECT_EQ(g.f.ws.xxts, 0);
+    EXPECT_EQ(g.form().ws.xxts, 0);
     for (const char* gone : {"wn", "jgwnk", "jgwn", "jgjm", "dkjm", "shang", "zbmz", "chaxun"}) {
         EXPECT_FALSE(g.w().isShown(gone)) << gone;
     }
@@ -179,7 +179,7 @@ TEST(PlayFlow, TheResetWithTheStatisticsOpenClearsTheGameButNotTheStreak) {
     g.click("xzb", 21);
     EXPECT_FALSE(g.w().isShown("ksl"));
     EXPECT_FALSE(g.w().isShown("ks", 1));
-    EXPECT_EQ(g.s().kongshu(21), 0) << "the starting hole belongs to the first game";
+    EXPECT_EQ(g.state().kongshu(21), 0) << "the starting hole belongs to the first game";
     g.click("chaxun");
     EXPECT_EQ(g.w().caption("tongji"), summaryText(SimState{}));
 }

@@ -18,9 +18,9 @@ struct ProcessingPanel : testing::Test {
     // Puts the piece at a level (as if processed there) and refreshes the
     // panel; the chosen entry lies under its highlight, so no click reaches it.
     void atLevel(int level) {
-        g.s().jgdj(9) = level;
-        g.s().jgxz = 0;
-        xzb_Click(g.f, 9);
+        g.state().jgdj(9) = level;
+        g.state().jgxz = 0;
+        xzb_Click(g.form(), 9);
     }
     int shownFrame() {
         int frame = -1;
@@ -60,10 +60,10 @@ TEST_F(ProcessingPanel, FiguresAfterAnAttempt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << (c.success ? " success" : " failure"));
         atLevel(c.from);
-        g.advance(2000);
+        g.wait(2000);
         g.scriptProcessing(c.success);
         g.click("jgj");
-        EXPECT_EQ(g.s().jgdj(9), c.to);
+        EXPECT_EQ(g.state().jgdj(9), c.to);
         EXPECT_EQ(g.logLines().back(), c.message);
         EXPECT_EQ(g.w().caption("jgx"), c.next);
         EXPECT_EQ(g.w().caption("jgq"), c.gold);
@@ -92,12 +92,12 @@ TEST_F(ProcessingPanel, FlashCoversTheButtonUntilFrameSix) {
     EXPECT_TRUE(g.w().isShown("jgj0"));
     EXPECT_EQ(shownFrame(), -1) << "the ends are hidden when the flash starts";
     for (int frame = 1; frame <= 8; ++frame) {
-        g.advance(150);
+        g.wait(150);
         EXPECT_EQ(shownFrame(), frame) << "at " << g.w().now();
         EXPECT_EQ(g.w().isShown("jgj0"), frame < 6) << "frame " << frame;
     }
     EXPECT_TRUE(g.w().timerOn("gx2"));
-    g.advance(150);  // 1350 ms
+    g.wait(150);  // 1350 ms
     EXPECT_EQ(shownFrame(), -1);
     EXPECT_FALSE(g.w().timerOn("gx2"));
 }
@@ -107,20 +107,20 @@ TEST_F(ProcessingPanel, ASecondClickAt500MsDoesNothingAndOneAt1000MsAttemptsAgai
     const double x = button.left + 20, y = button.top + 12;
     g.scriptProcessing(true);
     g.clickAt(x, y);  // t = 0
-    EXPECT_EQ(g.s().jbzs, 40);
+    EXPECT_EQ(g.state().jbzs, 40);
 
-    g.advance(500);
+    g.wait(500);
     const auto covered = g.clickAt(x, y);
     EXPECT_EQ(covered.hit, g.w().id("jgj0"));
     EXPECT_FALSE(covered.handled);
-    EXPECT_EQ(g.s().jbzs, 40);
+    EXPECT_EQ(g.state().jbzs, 40);
 
-    g.advance(500);  // t = 1000: the button came back with frame 6
+    g.wait(500);  // t = 1000: the button came back with frame 6
     g.scriptProcessing(true);
     EXPECT_TRUE(g.clickAt(x, y).handled);
-    EXPECT_EQ(g.s().jbzs, 40 + 50);
+    EXPECT_EQ(g.state().jbzs, 40 + 50);
     EXPECT_EQ(shownFrame(), -1) << "the flash starts over";
-    g.advance(50);  // the timer keeps its 150 ms rhythm: next tick at 1050
+    g.wait(50);  // the timer keeps its 150 ms rhythm: next tick at 1050
     EXPECT_EQ(shownFrame(), 1);
     EXPECT_TRUE(g.w().isShown("jgj0"));
 }

@@ -66,38 +66,38 @@ TEST_F(PunchingPanel, TheButtonIsCoveredForTheWholeFlash) {
     g.scriptPunch(true);
     g.click("dkj");
     for (int t = 150; t < 1350; t += 150) {
-        g.advance(150);
+        g.wait(150);
         EXPECT_FALSE(buttonUsable()) << "at " << t;
     }
-    g.advance(150);
+    g.wait(150);
     EXPECT_TRUE(buttonUsable());
     EXPECT_FALSE(g.w().timerOn("gx1"));
 }
 
 TEST_F(PunchingPanel, SuccessOnHoleSixShowsTheLastHoleAndKeepsTheBoosts) {
     open(1, 3);
-    g.s().kongshu(3) = 5;
-    xzb_Click(g.f, 3);
+    g.state().kongshu(3) = 5;
+    xzb_Click(g.form(), 3);
     g.click("jia");
     g.click("jia");
     g.scriptPunch(true);
     g.click("dkj");
     EXPECT_EQ(g.logLines().back(), "【系统】打孔成功");
-    EXPECT_EQ(g.s().kongshu(3), 6);
+    EXPECT_EQ(g.state().kongshu(3), 6);
     EXPECT_EQ(g.w().caption("dkx"), "7");
     EXPECT_EQ(g.w().caption("dkq"), "100");
     EXPECT_EQ(tiersShown(), std::vector<int>{7});
     EXPECT_EQ(g.w().caption("sxgs"), "2");
     EXPECT_EQ(g.w().caption("cglxs"), "15.59%");  // 1 - 27/32 = 0.15625 -> 0.156, less 0.0001
     EXPECT_FALSE(g.w().isEnabled("jian"));
-    EXPECT_EQ(g.s().sxzs, 2);
-    EXPECT_EQ(g.s().clsl(6), 10);
+    EXPECT_EQ(g.state().sxzs, 2);
+    EXPECT_EQ(g.state().clsl(6), 10);
 }
 
 TEST_F(PunchingPanel, APieceThatBecomesFullKeepsItsButtonCoveredAfterTheFlash) {
     open(4, 16);  // shoes: five holes
-    g.s().kongshu(16) = 4;
-    xzb_Click(g.f, 16);
+    g.state().kongshu(16) = 4;
+    xzb_Click(g.form(), 16);
     g.click("jia");
     g.scriptPunch(true);
     g.click("dkj");
@@ -107,7 +107,7 @@ TEST_F(PunchingPanel, APieceThatBecomesFullKeepsItsButtonCoveredAfterTheFlash) {
     for (const char* still : {"dkq", "sx", "sxk", "sxgs", "jia", "jian", "dksx"}) {
         EXPECT_TRUE(g.w().isShown(still)) << still;
     }
-    g.advance(1350);
+    g.wait(1350);
     EXPECT_TRUE(g.w().isShown("dkj0"));
     EXPECT_FALSE(buttonUsable());
     for (const char* gone : {"dkq", "sx", "sxk", "sxgs", "jia", "jian", "cglxs", "dkx"}) {
@@ -125,9 +125,9 @@ TEST_F(PunchingPanel, AFailureKeepsTheFiguresAndStillCounts) {
     EXPECT_EQ(g.logLines().back(), "【系统】打孔失败");
     EXPECT_EQ(g.w().caption("cglxs"), "80%");
     EXPECT_EQ(g.w().caption("dkx"), "1");
-    EXPECT_EQ(g.s().jbzs, 1);
-    EXPECT_EQ(g.s().clsl(1), 10);
-    EXPECT_EQ(g.s().kongshu(10), 0);
+    EXPECT_EQ(g.state().jbzs, 1);
+    EXPECT_EQ(g.state().clsl(1), 10);
+    EXPECT_EQ(g.state().kongshu(10), 0);
 }
 
 TEST_F(PunchingPanel, ADestroyedPieceLeavesTheListAndThePanel) {
@@ -135,9 +135,9 @@ TEST_F(PunchingPanel, ADestroyedPieceLeavesTheListAndThePanel) {
     g.scriptPunch(false, true);
     g.click("dkj");
     EXPECT_EQ(g.logLines().back(), "【系统】打孔失败");
-    EXPECT_EQ(g.s().dqzb, 0);
-    EXPECT_EQ(g.s().bzsl, 1);
-    EXPECT_EQ(g.f.ws.bzbz, 1);
+    EXPECT_EQ(g.state().dqzb, 0);
+    EXPECT_EQ(g.state().bzsl, 1);
+    EXPECT_EQ(g.form().ws.bzbz, 1);
     EXPECT_FALSE(g.w().isShown("xzb", 5));
     for (const auto& [n, top] : {std::pair{6, 80.0}, {7, 120.0}, {8, 160.0}}) {
         EXPECT_TRUE(g.w().isShown("xzb", n));
@@ -153,11 +153,11 @@ TEST_F(PunchingPanel, ADestroyedPieceLeavesTheListAndThePanel) {
     }
     EXPECT_TRUE(tiersShown().empty());
     EXPECT_EQ(g.w().caption("cglxs"), "");
-    g.advance(1350);
+    g.wait(1350);
     EXPECT_FALSE(g.w().isShown("dkj"));
     EXPECT_FALSE(g.w().isShown("dkj0"));
-    EXPECT_EQ(g.s().jgdj(5), 0);
-    EXPECT_EQ(g.s().kongshu(5), 0);
+    EXPECT_EQ(g.state().jgdj(5), 0);
+    EXPECT_EQ(g.state().kongshu(5), 0);
     EXPECT_FALSE(g.clickAt(370, 495).handled) << "nothing to punch until another piece is chosen";
 }
 
@@ -171,16 +171,16 @@ TEST_F(PunchingPanel, TheLastLossOfAProfessionEndsTheGame) {
         for (int lost = 1; lost <= pieces; ++lost) {
             // Always the first remaining entry, at top 80.
             game.clickAt(400, 100);
-            ASSERT_NE(game.s().dqzb, 0);
-            game.advance(1350);
+            ASSERT_NE(game.state().dqzb, 0);
+            game.wait(1350);
             game.scriptPunch(false, true);
             game.click("dkj");
-            EXPECT_EQ(game.host.boxes.size(), lost == pieces ? 1U : 0U) << "after loss " << lost;
+            EXPECT_EQ(game.boxes.size(), lost == pieces ? 1U : 0U) << "after loss " << lost;
         }
-        ASSERT_EQ(game.host.boxes.size(), 1U);
-        EXPECT_EQ(game.host.boxes[0].first, "恭喜！装备全爆完啦...重新来过吧！");
-        EXPECT_EQ(game.host.boxes[0].second, "GAME OVER");
-        EXPECT_EQ(game.host.closes, 1);
+        ASSERT_EQ(game.boxes.size(), 1U);
+        EXPECT_EQ(game.boxes[0].text, "恭喜！装备全爆完啦...重新来过吧！");
+        EXPECT_EQ(game.boxes[0].title, "GAME OVER");
+        EXPECT_FALSE(game.s.ended()) << "the game ends when the box goes";
         EXPECT_TRUE(game.w().closed());
         EXPECT_FALSE(game.clickAt(700, 450).handled) << "a closed window takes no clicks";
     }
@@ -192,16 +192,16 @@ TEST_F(PunchingPanel, AButtonUncoveredWithNoPieceOnThePanelDoesNothing) {
     open(1, 1);
     g.scriptPunch(true);
     g.click("dkj");
-    g.advance(300);
+    g.wait(300);
     g.click("cx");
     g.click("zhiye", 2);
     g.click("dkl");
-    g.advance(1050);
+    g.wait(1050);
     ASSERT_TRUE(buttonUsable());
-    const double spent = g.s().jbzs;
+    const double spent = g.state().jbzs;
     g.click("dkj");
-    EXPECT_EQ(g.s().jbzs, spent);
-    EXPECT_EQ(g.s().dqzb, 0);
+    EXPECT_EQ(g.state().jbzs, spent);
+    EXPECT_EQ(g.state().dqzb, 0);
 }
 
 }  // namespace

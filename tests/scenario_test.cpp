@@ -77,7 +77,7 @@ void play(std::unique_ptr<Game>& g, const Json& step) {
         }
         g->clickAt(x, y);
     }
-    if (step.contains("wait")) g->advance(static_cast<std::int64_t>(step["wait"].get<double>()));
+    if (step.contains("wait")) g->wait(static_cast<std::int64_t>(step["wait"].get<double>()));
 }
 
 TEST(SharedScenario, EveryStepShowsTheRecordedState) {
@@ -86,7 +86,7 @@ TEST(SharedScenario, EveryStepShowsTheRecordedState) {
     std::vector<std::vector<std::string>> states{stateLines(g->w())};
     for (const Json& step : scenario["steps"]) {
         SCOPED_TRACE(step["what"].get<std::string>());
-        const std::size_t boxesBefore = g->host.boxes.size();
+        const std::size_t boxesBefore = g->boxes.size();
         play(g, step);
         EXPECT_EQ(g->rng.left(), 0U) << "every scripted draw is used by its step";
         states.push_back(stateLines(g->w()));
@@ -95,11 +95,11 @@ TEST(SharedScenario, EveryStepShowsTheRecordedState) {
                 EXPECT_TRUE(sees(states.back(), control.get<std::string>())) << control.get<std::string>();
         }
         if (step.contains("box")) {
-            ASSERT_EQ(g->host.boxes.size(), boxesBefore + 1);
-            EXPECT_EQ(g->host.boxes.back().first, step["box"]["text"].get<std::string>());
-            EXPECT_EQ(g->host.boxes.back().second, step["box"]["title"].get<std::string>());
+            ASSERT_EQ(g->boxes.size(), boxesBefore + 1);
+            EXPECT_EQ(g->boxes.back().text, step["box"]["text"].get<std::string>());
+            EXPECT_EQ(g->boxes.back().title, step["box"]["title"].get<std::string>());
         } else if (!step.contains("restart")) {
-            EXPECT_EQ(g->host.boxes.size(), boxesBefore) << "no box";
+            EXPECT_EQ(g->boxes.size(), boxesBefore) << "no box";
         }
     }
 

@@ -17,34 +17,9 @@
 namespace furnace {
 namespace {
 
-// A session on a roll source, with the front end's clock starting at 5000 so
-// that a mix-up of the two clocks shows.
-template <class Source>
-struct Driven {
-    Source rng;
-    std::int64_t now = 5000;
-    Session s{rng, now};
-
-    template <class... Args>
-    explicit Driven(Args&&... args) : rng(std::forward<Args>(args)...) {}
-
-    Outcome press(std::string_view name, int index = -1) {
-        const Window& w = s.form().w;
-        const Rect r = w.rect(w.id(name, index));
-        return s.press(r.left + r.width / 2, r.top + r.height / 2, now);
-    }
-    Outcome act(AdvisorAction a) { return s.act(a, now); }
-    void wait(std::int64_t ms) {
-        now += ms;
-        s.advanceTo(now);
-    }
-    std::int64_t attempts() const { return s.form().ws.autoAttempts; }
-    bool running() const { return s.form().w.timerOn("zidong"); }
-};
-
 // A staff on the processing panel, on seeded rolls.
-struct Staff : Driven<SeededSource> {
-    explicit Staff(std::uint64_t seed) : Driven<SeededSource>(seed) {
+struct Staff : GameOn<SeededSource> {
+    explicit Staff(std::uint64_t seed) : GameOn<SeededSource>(seed) {
         press("kaishi");
         press("zhiye", 1);
         press("xzb", 1);
@@ -108,7 +83,7 @@ TEST(SessionSpeed, NeverTwoAttemptsAtOnceAfterSwitchingToSixteenTimes) {
 }
 
 // A helmet, the profession's only piece left, about to be destroyed.
-struct LastPiece : Driven<ScriptedSource> {
+struct LastPiece : GameOn<ScriptedSource> {
     LastPiece() {
         press("kaishi");
         press("zhiye", 5);
@@ -162,6 +137,108 @@ TEST(SessionAdvisor, ItsHintNamesWhatTheDeviceHas) {
     EXPECT_EQ(hint(), "点“赔率顾问”按钮隐藏或显示本窗口。") << "no F2 on a phone";
 }
 
+TEST(SessionAdvisor, TheGameOverTextSaysWhatComesNextOnThisFrontEnd) {
+    const struct {
+        advisor::FrontEnd frontEnd;
+        const char* text;
+    } cases[] = {
+        {advisor::FrontEnd::Desktop,
+         "这个职业的装备全爆完了。关掉提示框后模拟器随之关闭，再次打开就可以再选一个职业。"},
+        {advisor::FrontEnd::Page, "这个职业的装备全爆完了。关掉提示框后点“重新开始”，就可以再选一个职业。"},
+    };
+    LastPiece g;
+    ASSERT_TRUE(g.s.box());
+    for (const auto& c : cases) {
+        g.s.setFrontEnd(c.frontEnd);
+        const auto& rows = g.s.advisorContent().rows;
+        ASSERT_GE(rows.size(), 2U);
+        EXPECT_EQ(rows[0].text, "游戏结束");
+        EXPECT_EQ(rows[1].text, c.text);
+    }
+}
+
+// The advisor's button 按建议放置 on the panel as it is drawn.
+const DrawOp* placeButton(const AdvisorPanel& panel) {
+    for (const DrawOp& op : panel.ops) {
+        if (op.kind == DrawOp::Kind::Button && op.action == AdvisorAction::PlaceSuggested) return &op;
+    }
+    return nullptr;
+}
+
+// A staff on the punching panel with `placed` boost items, its first hole
+// punched with them: the panel turns − off and keeps the count.
+struct Punched : GameOn<ScriptedSource> {
+    explicit Punched(int placed) {
+        press("kaishi");
+        press("zhiye", 1);
+        press("xzb", 1);
+        press("dkl");
+        for (int i = 0; i < placed; ++i) press("jia");
+        rng.push(0.0F);          // the punch succeeds,
+        rng.pushPercent(99.0F);  // with no hidden grade
+        press("dkj");
+        wait(2000);  // past the flash
+    }
+    std::int64_t count() const { return figure(s.form().w, "sxgs"); }
+};
+
+struct FixedMeasure final : TextMeasure {
+    double width(const FontSpec&, std::string_view text) override {
+        return 6.0 * static_cast<double>(text.size());
+    }
+    double ascent(const FontSpec&) override { return 10; }
+    double descent(const FontSpec&) override { return 3; }
+};
+
+TEST(SessionAdvisor, PlaceSuggestedReachesThePlanAfterAPunchThroughThePanelsOwnButtons) {
+    for (const int placed : {1, 3}) {
+        SCOPED_TRACE(std::to_string(placed) + " placed");
+        Punched g(placed);
+        ASSERT_EQ(g.s.form().s.kongshu(1), 1);
+        ASSERT_EQ(g.count(), placed) << "the count stays after a punch";
+        ASSERT_FALSE(g.s.form().w.isEnabled("jian")) << "and − is off, as in the game";
+        ASSERT_EQ(g.s.advisorContent().suggestedBoosts, 0) << "the plan places none on the second hole";
+
+        FixedMeasure m;
+        const DrawOp* before = placeButton(g.s.advisorPanel(m, 2000, 0));
+        ASSERT_TRUE(before);
+        EXPECT_FALSE(before->disabled);
+        EXPECT_TRUE(g.act(AdvisorAction::PlaceSuggested).accepted);
+        EXPECT_EQ(g.count(), 0);
+        EXPECT_FALSE(g.s.form().w.isEnabled("jian")) << "− is off again at 0, by the panel's rule";
+        EXPECT_FALSE(brokenInvariant(g.s.form())) << *brokenInvariant(g.s.form());
+
+        const auto panel = g.s.advisorPanel(m, 2000, 0);
+        const DrawOp* after = placeButton(panel);
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after->disabled) << "the count is the plan: nothing left to place";
+        EXPECT_FALSE(buttonAt(panel.ops, after->box.left + 2, after->box.top + 2));
+        EXPECT_FALSE(g.act(AdvisorAction::PlaceSuggested).accepted);
+    }
+}
+
+TEST(SessionAdvisor, PlaceSuggestedIsGreyedWhileTheStatisticsWindowDeadensThePanel) {
+    Punched g(3);
+    g.press("chaxun");
+    ASSERT_TRUE(g.s.form().w.isShown("tongji"));
+    FixedMeasure m;
+    const auto panel = g.s.advisorPanel(m, 2000, 0);
+    const DrawOp* button = placeButton(panel);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->disabled);
+    EXPECT_FALSE(buttonAt(panel.ops, button->box.left + 2, button->box.top + 2)) << "no press reaches it";
+    EXPECT_FALSE(g.act(AdvisorAction::PlaceSuggested).accepted);
+    EXPECT_EQ(g.count(), 3);
+
+    g.press("tongji");  // the window goes, the panel's buttons come back
+    const DrawOp* back = placeButton(g.s.advisorPanel(m, 2000, 0));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->disabled);
+    EXPECT_NE(back->colour, button->colour) << "greyed, it looked it";
+    g.act(AdvisorAction::PlaceSuggested);
+    EXPECT_EQ(g.count(), 0);
+}
+
 // Measures at a fixed width per byte and remembers every text it was asked.
 struct RecordingMeasure final : TextMeasure {
     std::set<std::string, std::less<>> asked;
@@ -177,13 +254,13 @@ struct RecordingMeasure final : TextMeasure {
 // a fresh piece out ahead of time; the game and the panel stay exactly as
 // they would be without it.
 TEST(SessionAdvisor, WarmingUpMeasuresTheFirstChoiceAheadAndChangesNothing) {
-    Driven<SeededSource> warmed(7U), cold(7U);
+    GameOn<SeededSource> warmed(7U), cold(7U);
     RecordingMeasure early, late;
     for (auto* d : {&warmed, &cold}) {
         d->press("kaishi");
         d->press("zhiye", 1);
     }
-    const auto panel = [](Driven<SeededSource>& d, RecordingMeasure& m) {
+    const auto panel = [](GameOn<SeededSource>& d, RecordingMeasure& m) {
         return d.s.advisorPanel(m, 547, 0).ops;
     };
     panel(warmed, early);
@@ -202,7 +279,7 @@ TEST(SessionAdvisor, WarmingUpMeasuresTheFirstChoiceAheadAndChangesNothing) {
 // A panel shorter than its content shows a thin bar at its right edge whose
 // thumb runs from the track's top at no scroll to its foot at the most.
 TEST(SessionAdvisor, AScrollBarOnlyWhereTheContentIsTaller) {
-    Driven<SeededSource> d(3U);
+    GameOn<SeededSource> d(3U);
     for (const auto& [name, index] : {std::pair{"kaishi", -1}, {"zhiye", 1}, {"xzb", 1}})
         d.press(name, index);
     RecordingMeasure m;
@@ -292,40 +369,72 @@ TEST(SessionSaved, AnythingButAWholeSessionOfThisLayoutIsRefused) {
     };
     std::string noFlag = good;
     noFlag.back() = 2;  // the advisor's visibility
+    const std::string_view magic = "FURNACE-SESSION";
     std::string older = good;
-    older[std::string_view("FURNACE-SESSION").size()] = 0;  // layout 0
+    older[magic.size()] = 0;  // layout 0
+    constexpr const char* kCut = "the saved session is cut short";
+    // Each case with the reason it must be refused for, so that a case
+    // refused for some other fault cannot stand in for a missing check.
     const struct {
         const char* what;
         std::string bytes;
+        const char* why;
     } cases[] = {
-        {"nothing", ""},
-        {"another program's", "{\"level\": 15}"},
-        {"an older layout", older},
-        {"one byte more", good + "x"},
-        {"a level out of range", tampered([](Form1& f) { f.s.jgdj(1) = 16; })},
-        {"a flag that is no flag", noFlag},
+        {"nothing", "", "not a saved session"},
+        {"another program's", "{\"level\": 15}", "not a saved session"},
+        {"an older layout", older, "a saved session of another layout"},
+        {"cut right after the magic", good.substr(0, magic.size()), kCut},
+        {"cut inside the layout number", good.substr(0, magic.size() + 3), kCut},
+        {"one byte more", good + "x", "bytes after the saved session"},
+        {"a level out of range", tampered([](Form1& f) { f.s.jgdj(1) = 16; }), "a level out of range"},
+        {"a flag that is no flag", noFlag, "a flag is neither 0 nor 1"},
         {"a caption the size of a book",
-         tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); })},
-        {"two panels at once", tampered([](Form1& f) { f.w.show("dkjm"); })},
-        {"a figure that is not the model's", tampered([](Form1& f) { f.w.setCaption("jgq", "1"); })},
+         tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); }), "a caption too long"},
+        {"two panels at once", tampered([](Form1& f) { f.w.show("dkjm"); }),
+         "an impossible state: two panels at once"},
+        {"a figure that is not the model's", tampered([](Form1& f) { f.w.setCaption("jgq", "1"); }),
+         "an impossible state: processing gold figure"},
         {"a tick long past", tampered([](Form1& f) {
              f.w.setTimer("gx2", true);
              f.w.advanceBy(0);
              auto timers = f.w.timerStates();
              for (auto& t : timers) t.due = t.on ? f.w.now() - 1 : t.due;
              f.w.restore(f.w.controls(), timers, f.w.now());
-         })},
+         }),
+         "a tick out of time"},
+        {"a flash timer at another pace", tampered([](Form1& f) { f.w.setInterval("gx1", 50); }),
+         "a timer's interval not the game's"},
+        {"the auto timer at another speed's pace",
+         tampered([](Form1& f) { f.w.setInterval("zidong", autoInterval(AutoSpeed::Four)); }),
+         "a timer's interval not the game's"},
+        {"the auto timer at no speed's pace", tampered([](Form1& f) { f.w.setInterval("zidong", 1000); }),
+         "a timer's interval not the game's"},
+        {"a button moved sideways", tampered([](Form1& f) { f.w.setLeft("jgj", -1, f.w.left("jgj") + 1); }),
+         "a control moved sideways"},
+        {"a list entry below the window", tampered([](Form1& f) { f.w.setTop("xzb", 1, kClientHeight + 1); }),
+         "a control out of the window"},
+        {"a list entry above it", tampered([](Form1& f) { f.w.setTop("xzb", 1, -40); }),
+         "a control out of the window"},
     };
     for (const auto& c : cases) {
         std::string why;
         SeededSource rolls(2);
         EXPECT_FALSE(Session::restore(c.bytes, rolls, 0, why)) << c.what;
-        EXPECT_FALSE(why.empty()) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
     }
     for (std::size_t cut = 0; cut < good.size(); cut += 7) {
         std::string why;
         SeededSource rolls(2);
         EXPECT_FALSE(Session::restore(good.substr(0, cut), rolls, 0, why)) << "cut at " << cut;
+        EXPECT_EQ(why, cut < magic.size() ? "not a saved session" : kCut) << "cut at " << cut;
+    }
+    {
+        // Played at 4×, the auto timer's pace is that speed's, and comes back.
+        Staff fast(2);
+        fast.act(AdvisorAction::SpeedFour);
+        std::string why;
+        SeededSource rolls(2);
+        EXPECT_TRUE(Session::restore(fast.s.save(), rolls, 0, why)) << why;
     }
     std::string why;
     SeededSource rolls(2);

@@ -13,11 +13,11 @@ TEST(StatisticsWindow, ShowsTheSummaryAndSwitchesTheProcessingPanelOff) {
     g.click("xzb", 2);
     g.scriptProcessing(true);
     g.click("jgj");
-    g.advance(1350);
+    g.wait(1350);
     g.click("chaxun");
     EXPECT_TRUE(g.w().isShown("tongji"));
     EXPECT_TRUE(g.w().isShown("tongjibj"));
-    EXPECT_EQ(g.w().caption("tongji"), summaryText(g.s()));
+    EXPECT_EQ(g.w().caption("tongji"), summaryText(g.state()));
     for (const char* off : {"jgj", "zdjg", "zdqx", "jgl", "dkl", "chaxun"})
         EXPECT_FALSE(g.w().isEnabled(off)) << off;
     for (const char* hidden : {"jgl", "dkl", "xql"}) EXPECT_FALSE(g.w().isShown(hidden)) << hidden;
@@ -26,7 +26,7 @@ TEST(StatisticsWindow, ShowsTheSummaryAndSwitchesTheProcessingPanelOff) {
     const auto r = g.clickAt(400, 130);
     EXPECT_EQ(r.hit, g.w().id("tongji"));
     EXPECT_FALSE(g.w().isShown("tongji"));
-    EXPECT_EQ(g.s().dqzb, 2) << "no piece was chosen through the window";
+    EXPECT_EQ(g.state().dqzb, 2) << "no piece was chosen through the window";
     for (const char* on : {"jgj", "zdjg", "zdqx", "jgl", "dkl", "chaxun"})
         EXPECT_TRUE(g.w().isEnabled(on)) << on;
     for (const char* shown : {"jgl", "dkl", "xql"}) EXPECT_TRUE(g.w().isShown(shown)) << shown;
@@ -50,15 +50,15 @@ TEST(StatisticsWindow, APunchingPanelGetsMinusBackOnlyWithBoostItemsPlaced) {
         for (const auto& [x, y] : {std::pair{370.0, 495.0}, {530.0, 390.0}, {553.0, 390.0}}) {
             EXPECT_FALSE(g.clickAt(x, y).handled);
         }
-        EXPECT_EQ(g.s().jbzs, 1);
-        g.advance(1350);  // the flash ends meanwhile and uncovers the button
+        EXPECT_EQ(g.state().jbzs, 1);
+        g.wait(1350);  // the flash ends meanwhile and uncovers the button
         g.click("tongji");
         EXPECT_TRUE(g.w().isEnabled("dkj"));
         EXPECT_TRUE(g.w().isEnabled("jia"));
         EXPECT_EQ(g.w().isEnabled("jian"), boosts > 0);
         g.scriptPunch(false);
         g.click("dkj");
-        EXPECT_EQ(g.s().jbzs, 2) << "the punch button works again";
+        EXPECT_EQ(g.state().jbzs, 2) << "the punch button works again";
     }
 }
 

@@ -332,6 +332,49 @@ TEST(TextLayout, WrapsBetweenGlyphsAndAtLineBreaks) {
         << "nine full-width glyphs do not fit";
 }
 
+// Our own prose keeps closing marks off the start of a line and opening ones
+// off its end; the game's labels wrap between any two glyphs, as before.
+TEST(TextLayout, ProseKeepsPunctuationOffTheWrongEdgeOfALine) {
+    // Every glyph 12 wide: five to a 60-wide line.
+    const auto advance = [](std::string_view) { return 12.0; };
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a full stop that would start a line goes down with the glyph before it",
+         "一二三四五。",
+         {"一二三四", "五。"}},
+        {"so does a comma", "一二三四五，六七", {"一二三四", "五，六七"}},
+        {"two closing marks in a row", "一二三四五）。", {"一二三四", "五）。"}},
+        {"every closing mark", "一二三四五、", {"一二三四", "五、"}},
+        {"", "一二三四五；", {"一二三四", "五；"}},
+        {"", "一二三四五：", {"一二三四", "五："}},
+        {"", "一二三四五！", {"一二三四", "五！"}},
+        {"", "一二三四五？", {"一二三四", "五？"}},
+        {"", "一二三四五》", {"一二三四", "五》"}},
+        {"", "一二三四五」", {"一二三四", "五」"}},
+        {"", "一二三四五』", {"一二三四", "五』"}},
+        {"an opening mark at a line's end goes down with what it opens",
+         "一二三四（五）",
+         {"一二三四", "（五）"}},
+        {"every opening mark", "一二三四《五》", {"一二三四", "《五》"}},
+        {"", "一二三四「五」", {"一二三四", "「五」"}},
+        {"", "一二三四『五』", {"一二三四", "『五』"}},
+        {"an opening and a closing mark at the break go down together", "一二三四《》", {"一二三四", "《》"}},
+        {"a mark that fits stays on its line", "一二三四。五六", {"一二三四。", "五六"}},
+        {"a break between plain glyphs is left alone", "一二三四五六", {"一二三四五", "六"}},
+        {"a line of nothing but marks breaks where it overflows", "。。。。。。", {"。。。。。", "。"}},
+        {"line breaks still start lines", "一。\r\n二", {"一。", "二"}},
+        {"an empty text is one empty line", "", {""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wrapProse(c.text, 60, advance), c.lines) << c.what << ": " << c.text;
+    }
+    EXPECT_EQ(wrapLines("一二三四五。", 60, advance), (std::vector<std::string>{"一二三四五", "。"}))
+        << "the game's labels wrap as the game does";
+}
+
 struct TickBench {
     Window w;
     std::vector<std::pair<std::string, std::int64_t>> ticks;

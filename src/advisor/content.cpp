@@ -166,7 +166,9 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
     }
     if (in.over) {
         w.heading("游戏结束");
-        w.text("这个职业的装备全爆完了。重新开始后可以再选一个职业。");
+        w.text(in.frontEnd == FrontEnd::Page
+                   ? "这个职业的装备全爆完了。关掉提示框后点“重新开始”，就可以再选一个职业。"
+                   : "这个职业的装备全爆完了。关掉提示框后模拟器随之关闭，再次打开就可以再选一个职业。");
     } else if (in.piece == 0) {
         w.heading("赔率顾问");
         w.text("请在装备列表中选一件装备。");
@@ -183,7 +185,11 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         if (figures.processing) writeProcessing(w, in, *figures.processing);
         if (figures.punching) {
             writePunching(w, in, *figures.punching);
-            if (figures.punching->hole > 0) c.suggestedBoosts = figures.punching->suggested;
+            if (figures.punching->hole > 0) {
+                const std::int64_t suggested = figures.punching->suggested;
+                c.suggestedBoosts = suggested;
+                c.placeable = in.boosts < suggested ? in.canRaise : in.boosts > suggested && in.canLower;
+            }
         }
         writeLuck(w, in, figures.luck);
         if (figures.luck) c.chart = chartOf(in.luck, *figures.luck);

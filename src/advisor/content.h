@@ -66,6 +66,9 @@ struct AdvisorContent {
     std::optional<LuckChart> chart;
     // The count the button 按建议放置 sets, while the punching panel shows a hole.
     std::optional<std::int64_t> suggestedBoosts;
+    // Whether a press of that button changes anything now: the count is not
+    // the suggestion yet and the panel's + or − can move it there.
+    bool placeable = false;
     Figures figures;
 };
 

@@ -14,14 +14,29 @@ Panel openPanel(const Window& w) {
     return Panel::None;
 }
 
-// A press in the middle of a control, as the player would press it; false
-// when something else lies there or the control takes no click now.
+// Whether a press in the middle of a control, as the player would press it,
+// lands on it: nothing else lies there and it is shown.
+bool uncovered(const Window& w, std::string_view name) {
+    const ControlId target = w.id(name);
+    const Point at = w.centre(target);
+    return w.hitTest(at.x, at.y) == target;
+}
+
+bool pressable(const Window& w, std::string_view name) { return uncovered(w, name) && w.isEnabled(name); }
+
+// A press in the middle of a control; false when it would not reach it.
 bool press(Form1& f, std::string_view name) {
-    const ControlId target = f.w.id(name);
-    const Rect r = f.w.rect(target);
-    const double x = r.left + r.width / 2, y = r.top + r.height / 2;
-    if (f.w.hitTest(x, y) != target || !f.w.control(target).enabled) return false;
-    return f.w.click(x, y).handled;
+    if (!pressable(f.w, name)) return false;
+    const Point at = f.w.centre(f.w.id(name));
+    return f.w.click(at.x, at.y).handled;
+}
+
+bool canRaise(const Window& w) { return pressable(w, "jia"); }
+
+// After a punch − is off while the count stays, as in the game; one + turns
+// it on again.
+bool canLower(const Window& w) {
+    return figure(w, "sxgs") > 0 && (pressable(w, "jian") || (uncovered(w, "jian") && canRaise(w)));
 }
 
 }  // namespace
@@ -42,6 +57,10 @@ AdvisorInput inputOf(const Form1& f) {
     in.streak = s.jgxz;
     in.panel = openPanel(f.w);
     in.boosts = f.w.isShown("sxgs") ? figure(f.w, "sxgs") : 0;
+    if (f.w.isShown("sxgs")) {
+        in.canRaise = canRaise(f.w);
+        in.canLower = canLower(f.w);
+    }
     in.autoRunning = f.w.timerOn("zidong");
     in.autoTarget = f.ws.zdmb;
     in.autoAttempts = f.ws.autoAttempts;
@@ -53,8 +72,15 @@ AdvisorInput inputOf(const Form1& f) {
 void placeSuggested(Form1& f, std::int64_t count) {
     // Each press moves the count by one; the bound keeps a press that took
     // but changed nothing from looping.
+    bool nudged = false;
     for (std::int64_t n = figure(f.w, "sxgs"), guard = 0; n != count && guard < 100'000; ++guard) {
-        if (!press(f, n < count ? "jia" : "jian")) return;
+        if (n < count || pressable(f.w, "jian")) {
+            if (!press(f, n < count ? "jia" : "jian")) return;
+        } else {
+            // − is off: one + turns it on, once.
+            if (nudged || !canLower(f.w) || !press(f, "jia")) return;
+            nudged = true;
+        }
         n = figure(f.w, "sxgs");
     }
 }

@@ -37,20 +37,6 @@ void runInstantly(Form1& f) {
 
 }  // namespace
 
-int autoInterval(AutoSpeed speed) {
-    constexpr int kNormal = 1500;
-    switch (speed) {
-        case AutoSpeed::Normal:
-            return kNormal;
-        case AutoSpeed::Four:
-            return kNormal / 4;
-        case AutoSpeed::Sixteen:
-        case AutoSpeed::Instant:
-            return (kNormal + 8) / 16;  // 93.75 ms, rounded
-    }
-    return kNormal;
-}
-
 void setAutoSpeed(Form1& f, AutoSpeed speed) {
     f.ws.speed = speed;
     f.w.setInterval("zidong", autoInterval(speed));

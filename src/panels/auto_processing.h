@@ -19,9 +19,8 @@ void zidong_Timer(Form1& f);
 // the window never hangs.
 inline constexpr std::int64_t kInstantAttempts = 20'000;
 
-// The timer's interval at a speed: 1500 ms at the game's own pace, and the
-// 16x pace for an instant run past its cap.
-int autoInterval(AutoSpeed speed);
+// The timer's interval at a speed (the table kSpeeds).
+constexpr int autoInterval(AutoSpeed speed) { return speedRow(speed).intervalMs; }
 // Chooses the speed of auto runs, also of one under way: 即时 finishes a run
 // under way at once, where the game's own pace would have ended it.
 void setAutoSpeed(Form1& f, AutoSpeed speed);

@@ -37,13 +37,6 @@ constexpr FontSpec song(double points, bool bold = false) { return FontSpec{Face
 constexpr FontSpec kText = song(9);
 constexpr FontSpec kNote = song(8.25);
 
-constexpr std::array<std::pair<AutoSpeed, const char*>, 4> kSpeeds = {{
-    {AutoSpeed::Normal, "1×"},
-    {AutoSpeed::Four, "4×"},
-    {AutoSpeed::Sixteen, "16×"},
-    {AutoSpeed::Instant, "即时"},
-}};
-
 class Layout {
 public:
     Layout(TextMeasure& m, double width, double scroll)
@@ -52,8 +45,8 @@ public:
     void speeds(AutoSpeed chosen) {
         text("自动加工速度", kText, advisor::kHeadingColour, left_, y_ + 15);
         double x = left_ + 92;
-        for (const auto& [speed, label] : kSpeeds) {
-            button({x, y_, 48, 22}, label, speedAction(speed), speed == chosen);
+        for (const SpeedRow& s : kSpeeds) {
+            button({x, y_, 48, 22}, std::string(s.label), s.action, s.speed == chosen);
             x += 54;
         }
         y_ += 32;
@@ -89,7 +82,7 @@ public:
             case Style::Button:
                 if (!content.suggestedBoosts) break;
                 button({left_, y_ + 2, 120, kButtonHeight - 4}, "按建议放置", AdvisorAction::PlaceSuggested,
-                       false);
+                       false, !content.placeable);
                 y_ += kButtonHeight;
                 break;
         }
@@ -165,7 +158,7 @@ private:
     }
 
     std::vector<std::string> wrap(std::string_view s, const FontSpec& font) {
-        return wrapLines(s, right_ - left_, [&](std::string_view g) { return m_.width(font, g); });
+        return wrapProse(s, right_ - left_, [&](std::string_view g) { return m_.width(font, g); });
     }
 
     void text(std::string s, const FontSpec& font, Rgb colour, double x, double baseline) {
@@ -188,21 +181,29 @@ private:
     }
 
     // A small button painted like the game's: a dark face, a warm rim, and a
-    // lighter face when it is the one chosen.
-    void button(const Rect& box, std::string label, AdvisorAction action, bool chosen) {
+    // lighter face when it is the one chosen; greyed when no press reaches it.
+    void button(const Rect& box, std::string label, AdvisorAction action, bool chosen,
+                bool disabled = false) {
         const FontSpec font = song(9, true);
         DrawOp op;
         op.kind = DrawOp::Kind::Button;
         op.box = box;
-        op.colour = chosen ? Rgb{120, 70, 40} : Rgb{48, 36, 40};
-        op.rim = chosen ? Rgb{240, 200, 120} : kRim;
-        op.ink = chosen ? Rgb{255, 240, 200} : advisor::kTextColour;
+        if (disabled) {
+            op.colour = kChartFace;
+            op.rim = Rgb{80, 66, 62};
+            op.ink = Rgb{112, 108, 100};
+        } else {
+            op.colour = chosen ? Rgb{120, 70, 40} : Rgb{48, 36, 40};
+            op.rim = chosen ? Rgb{240, 200, 120} : kRim;
+            op.ink = chosen ? Rgb{255, 240, 200} : advisor::kTextColour;
+        }
         op.font = font;
         op.x = box.left + (box.width - m_.width(font, label)) / 2;
         op.y = centred(font, box.top, box.height);
         op.text = std::move(label);
         op.action = action;
         op.chosen = chosen;
+        op.disabled = disabled;
         ops.push_back(std::move(op));
     }
 

@@ -8,7 +8,7 @@ int pixelSize(const FontSpec& font) { return static_cast<int>(std::lround(font.p
 
 const DrawOp* buttonAt(const DrawList& list, double x, double y) {
     for (const DrawOp& op : list) {
-        if (op.kind == DrawOp::Kind::Button && op.box.contains(x, y)) return &op;
+        if (op.kind == DrawOp::Kind::Button && !op.disabled && op.box.contains(x, y)) return &op;
     }
     return nullptr;
 }

@@ -6,22 +6,12 @@
 
 #include "panels/auto_processing.h"
 #include "ui/controls.h"
+#include "ui/speeds.h"
 
 namespace furnace {
 
-// What the advisor's buttons do; a front end passes it back to the session.
-enum class AdvisorAction {
-    SpeedNormal,
-    SpeedFour,
-    SpeedSixteen,
-    SpeedInstant,
-    PlaceSuggested,
-    Toggle,
-    Show,
-    Hide
-};
-
-AdvisorAction speedAction(AutoSpeed speed);
+// The advisor's button that chooses a speed of auto runs.
+constexpr AdvisorAction speedAction(AutoSpeed speed) { return speedRow(speed).action; }
 
 // One step of painting. Everything a front end draws comes as a list of
 // these, built below the front ends, so that the desktop and the page
@@ -52,6 +42,7 @@ struct DrawOp {
     std::string asset;
     AdvisorAction action = AdvisorAction::Toggle;  // Button
     bool chosen = false;                           // Button: the choice in force
+    bool disabled = false;                         // Button: greyed, and no press reaches it
 
     friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
@@ -72,7 +63,7 @@ public:
 // Points at 96 DPI, as both front ends size their fonts: 9 pt = 12 px.
 int pixelSize(const FontSpec& font);
 
-// The button under a point, if any.
+// The button under a point that takes presses, if any.
 const DrawOp* buttonAt(const DrawList& list, double x, double y);
 
 }  // namespace furnace

@@ -1,7 +1,8 @@
 // A session as bytes and back. The layout is versioned on its own, not by
 // the build, so that a new release still reads what players kept; bytes of
-// another layout, cut short, with anything left over or with a value out of
-// range are refused whole, never half applied.
+// another layout, cut short, with anything left over, with a value out of
+// range or saying what the game never does (a control moved sideways, a
+// timer off its pace) are refused whole, never half applied.
 #include "session/saved.h"
 
 #include <cmath>
@@ -211,7 +212,21 @@ void writeWindow(Writer& w, const Window& win) {
     }
 }
 
-void readWindow(Reader& r, Window& win) {
+// The game moves controls only up and down (the list closes up after a loss,
+// the tooltip stacks its strips), never sideways and never out of the window.
+void readPlace(Reader& r, ControlState& c) {
+    c.left = r.f64();
+    c.top = r.f64();
+    if (c.left != c.def->rect.left) r.fail("a control moved sideways");
+    if (!(c.top >= 0 && c.top <= kClientHeight)) r.fail("a control out of the window");
+}
+
+// The auto timer ticks at its speed's interval, every other timer at the table's.
+int intervalOf(const ControlState& timer, AutoSpeed speed) {
+    return timer.def->name == "zidong" ? speedRow(speed).intervalMs : timer.def->intervalMs;
+}
+
+void readWindow(Reader& r, Window& win, AutoSpeed speed) {
     const std::int64_t now = r.in(0, kLargest, "the clock out of range");
     const auto count = static_cast<std::size_t>(r.i64());
     if (count != win.controls().size()) r.fail("the controls are not the window's");
@@ -222,16 +237,20 @@ void readWindow(Reader& r, Window& win) {
         c.enabled = r.flag();
         c.caption = r.text(kLongestCaption, "a caption too long");
         c.colour = {r.u8(), r.u8(), r.u8()};
-        c.left = r.real(-kClientWidth, 2 * kClientWidth, "a control out of the window");
-        c.top = r.real(-kClientHeight, 2 * kClientHeight, "a control out of the window");
+        readPlace(r, c);
     }
     const auto timerCount = static_cast<std::size_t>(r.i64());
     auto timers = win.timerStates();
     if (timerCount != timers.size()) r.fail("the timers are not the window's");
+    std::vector<const ControlState*> timerRows;
+    for (const ControlState& c : controls) {
+        if (c.def->kind == Kind::Timer) timerRows.push_back(&c);
+    }
     for (std::size_t i = 0; i < timers.size() && !r.fault(); ++i) {
         auto& t = timers[i];
         t.on = r.flag();
-        t.intervalMs = r.small(1, 60'000, "a timer's interval out of range");
+        const int interval = intervalOf(*timerRows[i], speed);
+        t.intervalMs = r.small(interval, interval, "a timer's interval not the game's");
         // A tick in waiting is never in the past nor more than one interval ahead.
         t.due = r.in(t.on ? now : 0, t.on ? now + t.intervalMs : kLargest, "a tick out of time");
     }
@@ -263,15 +282,16 @@ std::unique_ptr<Session> Session::restore(std::string_view bytes, RandomSource& 
         why = "not a saved session";
         return nullptr;
     }
-    if (r.i64() != kLayout) {
-        why = "a saved session of another layout";
+    const std::int64_t layout = r.i64();
+    if (r.fault() || layout != kLayout) {
+        why = r.fault() ? r.fault() : "a saved session of another layout";
         return nullptr;
     }
     auto session = std::make_unique<Session>(rng, now, std::move(advisor));
     Form1& f = *session->form_;
     readState(r, f.s);
     readWindowState(r, f.ws);
-    readWindow(r, f.w);
+    readWindow(r, f.w, f.ws.speed);
     session->advisorShown_ = r.flag();
     if (!r.fault() && !r.atEnd()) r.fail("bytes after the saved session");
     if (r.fault()) {

@@ -58,33 +58,33 @@ std::optional<std::int64_t> Session::nextDue() const {
     return *due + origin_;
 }
 
-Outcome Session::press(double x, double y, std::int64_t now) {
+Outcome Session::press(double x, double y, std::int64_t now, ClickResult* met) {
     const bool ticked = catchUp(now);
     if (refused()) return done(false, ticked);
-    form_->w.click(x, y);
+    const ClickResult click = form_->w.click(x, y);
+    if (met) *met = click;
     return done(true, true);
 }
 
 Outcome Session::act(AdvisorAction action, std::int64_t now) {
     const bool ticked = catchUp(now);
     if (refused()) return done(false, ticked);
+    if (const SpeedRow* speed = speedRowOf(action)) {
+        setAutoSpeed(*form_, speed->speed);
+        return done(true, true);
+    }
     switch (action) {
         case AdvisorAction::SpeedNormal:
-            setAutoSpeed(*form_, AutoSpeed::Normal);
-            break;
         case AdvisorAction::SpeedFour:
-            setAutoSpeed(*form_, AutoSpeed::Four);
-            break;
         case AdvisorAction::SpeedSixteen:
-            setAutoSpeed(*form_, AutoSpeed::Sixteen);
-            break;
         case AdvisorAction::SpeedInstant:
-            setAutoSpeed(*form_, AutoSpeed::Instant);
-            break;
+            break;  // chosen above, from the table
         case AdvisorAction::PlaceSuggested: {
-            // The button is on the panel only while the panel is shown.
-            if (!advisorShown_) return done(false, ticked);
-            if (const auto count = advisorContent().suggestedBoosts) advisor::placeSuggested(*form_, *count);
+            // The button is on the panel only while the panel is shown, and
+            // takes presses only while it can change the count.
+            const advisor::AdvisorContent& content = advisorContent();
+            if (!advisorShown_ || !content.placeable || !content.suggestedBoosts) return done(false, ticked);
+            advisor::placeSuggested(*form_, *content.suggestedBoosts);
             break;
         }
         case AdvisorAction::Toggle:
@@ -126,6 +126,7 @@ DrawList Session::paint(TextMeasure& measure) const { return paintWindow(form_->
 const advisor::AdvisorContent& Session::advisorContent() {
     advisor::AdvisorInput in = advisor::inputOf(*form_);
     in.keyboard = keyboard_;
+    in.frontEnd = frontEnd_;
     in.over = form_->w.closed();
     return advisor_->update(in);
 }
@@ -141,6 +142,7 @@ void Session::prepareAdvisor(TextMeasure& measure) {
     // most of the first choice's texts measured already.
     advisor::AdvisorInput in = advisor::inputOf(*form_);
     in.keyboard = keyboard_;
+    in.frontEnd = frontEnd_;
     for (const Family wanted : {Family::SevenHole, Family::Helmet, Family::ShoeShield}) {
         int piece = 1;
         while (isPiece(piece + 1) && family(piece) != wanted) ++piece;
@@ -152,20 +154,6 @@ void Session::prepareAdvisor(TextMeasure& measure) {
         // Tall enough for every row, so that every text is measured.
         layoutAdvisor(advisor_->update(fresh), form_->ws.speed, 1e5, 0, measure);
     }
-}
-
-AdvisorAction speedAction(AutoSpeed speed) {
-    switch (speed) {
-        case AutoSpeed::Normal:
-            return AdvisorAction::SpeedNormal;
-        case AutoSpeed::Four:
-            return AdvisorAction::SpeedFour;
-        case AutoSpeed::Sixteen:
-            return AdvisorAction::SpeedSixteen;
-        case AutoSpeed::Instant:
-            return AdvisorAction::SpeedInstant;
-    }
-    return AdvisorAction::SpeedNormal;
 }
 
 }  // namespace furnace

@@ -46,8 +46,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // A left press at a logical point of the window.
-    Outcome press(double x, double y, std::int64_t now);
+    // A left press at a logical point of the window; `met`, if given, learns
+    // what the click rule did with it (nothing when the press is refused).
+    Outcome press(double x, double y, std::int64_t now, ClickResult* met = nullptr);
     // One of the advisor's buttons, or showing and hiding it.
     Outcome act(AdvisorAction action, std::int64_t now);
     // Time passing: every tick due by `now`.
@@ -75,6 +76,9 @@ public:
     void prepareAdvisor(TextMeasure& measure);
     // Whether the device has a keyboard, for the advisor's hints.
     void setKeyboard(bool keyboard) { keyboard_ = keyboard; }
+    // Which front end this is, for what the advisor says comes after the
+    // game-over box; the desktop's unless told.
+    void setFrontEnd(advisor::FrontEnd frontEnd) { frontEnd_ = frontEnd; }
 
     // The whole session as bytes of a versioned layout: the rules' state, the
     // window's, the luck history, the speed and the advisor's visibility.
@@ -110,6 +114,7 @@ private:
     bool ended_ = false;
     bool advisorShown_ = true;
     bool keyboard_ = true;
+    advisor::FrontEnd frontEnd_ = advisor::FrontEnd::Desktop;
 };
 
 }  // namespace furnace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/version.h"
+#include "ui/speeds.h"
 
 namespace furnace {
 
@@ -200,7 +201,7 @@ std::vector<ControlDef> build() {
     add(picture("dkjm", -1, 304, 16, 279, 512), "the punching panel 打孔炉");
     add(shown(label("Label1", 24, 408, 105, 135, "", kRed, kSongBold)), "the message log, ten lines");
 
-    add(timer("zidong", 1500), "auto-processing: one attempt every tick");
+    add(timer("zidong", speedRow(AutoSpeed::Normal).intervalMs), "auto-processing: one attempt every tick");
     add(timer("gx1", 150), "the punching flash's frames");
     add(timer("gx2", 150), "the processing flash's frames");
     return t;

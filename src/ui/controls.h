@@ -23,11 +23,18 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
+struct Point {
+    double x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
 struct Rect {
     double left = 0, top = 0, width = 0, height = 0;
     bool contains(double x, double y) const {
         return x >= left && x < left + width && y >= top && y < top + height;
     }
+    // The middle, where a player presses.
+    Point centre() const { return {left + width / 2, top + height / 2}; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

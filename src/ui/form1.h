@@ -5,13 +5,10 @@
 #include "model/roll.h"
 #include "model/state.h"
 #include "ui/host.h"
+#include "ui/speeds.h"
 #include "ui/window.h"
 
 namespace furnace {
-
-// How fast an auto run goes: the game's own pace, four or sixteen times
-// that, or all at once.
-enum class AutoSpeed { Normal, Four, Sixteen, Instant };
 
 // One piece's processing since its first attempt in this game, for telling
 // the player how lucky it was.

@@ -1,6 +1,54 @@
 #include "ui/text_layout.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace furnace {
+namespace {
+
+constexpr std::string_view kNoLineStart[] = {"。", "，", "、", "；", "：", "！",
+                                             "？", "）", "》", "」", "』"};
+constexpr std::string_view kNoLineEnd[] = {"（", "《", "「", "『"};
+
+template <std::size_t N>
+bool among(std::string_view g, const std::string_view (&marks)[N]) {
+    return std::find(std::begin(marks), std::end(marks), g) != std::end(marks);
+}
+
+// Whether a line may end before glyph `i` of a paragraph.
+bool breakable(const std::vector<std::string_view>& p, std::size_t i) {
+    return !among(p[i], kNoLineStart) && !among(p[i - 1], kNoLineEnd);
+}
+
+// One paragraph (no line breaks in it) into lines, after `lines`.
+void wrapParagraph(const std::vector<std::string_view>& p, double width,
+                   const std::function<double(std::string_view)>& advance, std::vector<std::string>& lines) {
+    const auto join = [&](std::size_t from, std::size_t to) {
+        std::string line;
+        for (std::size_t i = from; i < to; ++i) line += p[i];
+        return line;
+    };
+    std::vector<double> widths;
+    widths.reserve(p.size());
+    std::size_t start = 0;
+    double used = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        widths.push_back(advance(p[i]));
+        if (i > start && used + widths[i] > width) {
+            std::size_t cut = i;
+            while (cut > start + 1 && !breakable(p, cut)) --cut;
+            if (!breakable(p, cut)) cut = i;
+            lines.push_back(join(start, cut));
+            start = cut;
+            used = 0;
+            for (std::size_t k = start; k < i; ++k) used += widths[k];
+        }
+        used += widths[i];
+    }
+    lines.push_back(join(start, p.size()));
+}
+
+}  // namespace
 
 std::vector<std::string_view> glyphs(std::string_view text) {
     std::vector<std::string_view> out;
@@ -41,6 +89,23 @@ std::vector<std::string> wrapLines(std::string_view text, double width,
         lines.back() += g;
         used += w;
     }
+    return lines;
+}
+
+std::vector<std::string> wrapProse(std::string_view text, double width,
+                                   const std::function<double(std::string_view)>& advance) {
+    std::vector<std::string> lines;
+    std::vector<std::string_view> paragraph;
+    for (const auto g : glyphs(text)) {
+        if (g == "\r") continue;
+        if (g == "\n") {
+            wrapParagraph(paragraph, width, advance, lines);
+            paragraph.clear();
+            continue;
+        }
+        paragraph.push_back(g);
+    }
+    wrapParagraph(paragraph, width, advance, lines);
     return lines;
 }
 

@@ -16,4 +16,12 @@ std::vector<std::string_view> glyphs(std::string_view text);
 std::vector<std::string> wrapLines(std::string_view text, double width,
                                    const std::function<double(std::string_view)>& advance);
 
+// Breaks our own Chinese prose as wrapLines does, but as Chinese typesetting
+// wants it: no line starts with a closing mark (。，、；：！？）》」』) and none
+// ends with an opening one (（《「『). Where the break would fall there, the
+// glyphs before it go down with the mark; a line of nothing but marks breaks
+// where it overflows. The game's own labels keep wrapLines.
+std::vector<std::string> wrapProse(std::string_view text, double width,
+                                   const std::function<double(std::string_view)>& advance);
+
 }  // namespace furnace

@@ -71,6 +71,8 @@ public:
     double left(std::string_view name, int index = -1) const { return at(name, index).left; }
     double height(std::string_view name, int index = -1) const { return at(name, index).def->rect.height; }
     Rect rect(ControlId id) const;
+    // Where a player presses a control: the middle of its rectangle.
+    Point centre(ControlId id) const { return rect(id).centre(); }
 
     // The click rule: the uppermost shown control whose rectangle holds the
     // point takes the click, even when it is disabled or has no click

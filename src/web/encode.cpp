@@ -38,6 +38,7 @@ void encode(Encoder& e, const DrawList& ops) {
         e.u8(op.outlined ? 1 : 0);
         e.u8(static_cast<std::uint8_t>(op.action));
         e.u8(op.chosen ? 1 : 0);
+        e.u8(op.disabled ? 1 : 0);
         e.text(op.text);
         e.text(op.asset);
     }

@@ -78,7 +78,10 @@ struct Page {
 
 Page& page() {
     static Page p;
-    if (!p.session) p.session = std::make_unique<Session>(p.rng, 0);
+    if (!p.session) {
+        p.session = std::make_unique<Session>(p.rng, 0);
+        p.session->setFrontEnd(advisor::FrontEnd::Page);
+    }
     return p;
 }
 
@@ -193,6 +196,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_restore(double now) {
     if (taken) {
         p.session = std::move(restored);
         p.session->setKeyboard(p.keyboard);
+        p.session->setFrontEnd(advisor::FrontEnd::Page);
     }
     Encoder e;
     e.u8(taken ? 1 : 0);

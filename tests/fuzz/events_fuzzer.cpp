@@ -49,8 +49,8 @@ Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
                 if (c.shown && c.def->clickable) shown.push_back(static_cast<ControlId>(i));
             }
             if (shown.empty()) return {Event::Wait, 0, 0, 150};
-            const Rect r = f.w.rect(shown[in.ConsumeIntegralInRange<std::size_t>(0, shown.size() - 1)]);
-            return {Event::Click, r.left + r.width / 2, r.top + r.height / 2, 0};
+            const Point at = f.w.centre(shown[in.ConsumeIntegralInRange<std::size_t>(0, shown.size() - 1)]);
+            return {Event::Click, at.x, at.y, 0};
         }
     }
 }

@@ -205,15 +205,15 @@ Event Monkey::randomEvent(std::uint64_t (*next)(void*), void* state) const {
             if (!c.shown || !c.enabled || !c.def->clickable) continue;
             if (c.def->name == "cx" && pick() % 100 != 0) continue;
             const auto id = static_cast<ControlId>(i);
-            const Rect r = w.rect(id);
-            if (w.hitTest(r.left + r.width / 2, r.top + r.height / 2) != id) continue;
+            const Point at = w.centre(id);
+            if (w.hitTest(at.x, at.y) != id) continue;
             targets.push_back(id);
             if (c.def->name == "dkj" || c.def->name == "dkl") targets.insert(targets.end(), 10, id);
         }
         if (!targets.empty()) {
-            const Rect r = w.rect(targets[pick() % targets.size()]);
-            x = r.left + r.width / 2;
-            y = r.top + r.height / 2;
+            const Point at = w.centre(targets[pick() % targets.size()]);
+            x = at.x;
+            y = at.y;
         }
     }
     return {Event::Click, x, y, 0};

@@ -80,13 +80,15 @@ export class AdvisorPanel {
     if (live.textContent !== text) live.textContent = text;
     const keys = document.getElementById("advisor-keys");
     const labels = this.buttons().map((b) => b.label + (this.ops.find((o) => o.kind === "button" && o.text === b.label).chosen ? " ✓" : ""));
-    if (keys.dataset.labels === labels.join("|")) return;
-    keys.dataset.labels = labels.join("|");
+    const key = this.buttons().map((b, i) => labels[i] + (b.disabled ? " (off)" : "")).join("|");
+    if (keys.dataset.labels === key) return;
+    keys.dataset.labels = key;
     keys.replaceChildren(
       ...this.buttons().map((b, i) => {
         const button = document.createElement("button");
         button.type = "button";
         button.textContent = labels[i];
+        button.disabled = b.disabled;
         button.addEventListener("click", () => this.onAction && this.onAction(b.action));
         return button;
       })
@@ -116,11 +118,11 @@ export class AdvisorPanel {
     const s = this.scale;
     return this.ops
       .filter((o) => o.kind === "button")
-      .map((o) => ({ label: o.text, action: o.action, x: o.box.x * s, y: o.box.y * s, w: o.box.w * s, h: o.box.h * s }));
+      .map((o) => ({ label: o.text, action: o.action, disabled: o.disabled, x: o.box.x * s, y: o.box.y * s, w: o.box.w * s, h: o.box.h * s }));
   }
 
-  // The button under a point of the panel, in its CSS pixels.
+  // The button under a point of the panel, in its CSS pixels; a greyed one takes no press.
   buttonAt(x, y) {
-    return this.buttons().find((b) => x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h);
+    return this.buttons().find((b) => !b.disabled && x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h);
   }
 }

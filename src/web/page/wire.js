@@ -65,6 +65,7 @@ export function readOps(r) {
     op.outlined = r.u8() === 1;
     op.action = r.u8();
     op.chosen = r.u8() === 1;
+    op.disabled = r.u8() === 1;
     op.text = r.text();
     op.asset = r.text();
     ops.push(op);
