@@ -15,9 +15,15 @@ bool among(std::string_view g, const std::string_view (&marks)[N]) {
     return std::find(std::begin(marks), std::end(marks), g) != std::end(marks);
 }
 
+// Figures, Latin letters and their signs (54.99%, F2): a line never splits
+// a run of them.
+bool inWord(std::string_view g) {
+    return g.size() == 1 && static_cast<unsigned char>(g[0]) > ' ' && static_cast<unsigned char>(g[0]) < 0x7f;
+}
+
 // Whether a line may end before glyph `i` of a paragraph.
 bool breakable(const std::vector<std::string_view>& p, std::size_t i) {
-    return !among(p[i], kNoLineStart) && !among(p[i - 1], kNoLineEnd);
+    return !among(p[i], kNoLineStart) && !among(p[i - 1], kNoLineEnd) && !(inWord(p[i - 1]) && inWord(p[i]));
 }
 
 // One paragraph (no line breaks in it) into lines, after `lines`.

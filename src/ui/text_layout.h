@@ -18,7 +18,8 @@ std::vector<std::string> wrapLines(std::string_view text, double width,
 
 // Breaks our own Chinese prose as wrapLines does, but as Chinese typesetting
 // wants it: no line starts with a closing mark (。，、；：！？）》」』) and none
-// ends with an opening one (（《「『). Where the break would fall there, the
+// ends with an opening one (（《「『), and a run of figures and Latin letters
+// (54.99%, F2) stays whole. Where the break would fall there, the
 // glyphs before it go down with the mark; a line of nothing but marks breaks
 // where it overflows. The game's own labels keep wrapLines.
 std::vector<std::string> wrapProse(std::string_view text, double width,
