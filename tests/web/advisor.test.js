@@ -17,6 +17,7 @@ const AT = {
   punchingFurnace: [704, 276],
   punch: [372, 494],
   plus: [532, 391],
+  query: [519, 477],
 };
 
 const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
@@ -86,6 +87,37 @@ async function speedMidRun(browser, url) {
   const after = await lines(page);
   h.check(!after.includes("timer zidong"), "即时 ends the run inside the press");
   h.check(after.some((l) => l.includes("【系统】自动完成")), "the run ends as it would at the game's pace");
+  h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
+  await page.close();
+}
+
+// After a successful punch the panel turns − off while the count stays, as
+// the game does: 按建议放置 still brings 1 or 3 placed down to the plan's 0.
+// With the statistics window up no press reaches the panel, and the button
+// is drawn off.
+async function placeAfterASuccess(browser, url) {
+  const page = await h.open(browser, url, { clock: true });
+  let clock = 0;
+  for (const p of [AT.credit, AT.sorcerer, AT.firstPiece, AT.punchingFurnace]) await h.click(page, ...p);
+  for (const placed of [1, 3]) {
+    for (let i = 0; i < placed; i++) await h.click(page, ...AT.plus);
+    await page.evaluate(() => furnace.script([0, 0.99]));
+    await h.click(page, ...AT.punch);
+    clock += 1500;
+    await page.setClock(clock);
+    await page.evaluate(() => furnace.catchUp());
+    h.check(boostCount(await lines(page)) === placed, `${placed} placed stay after the punch`);
+    const panel = await advisor(page);
+    h.check(figureAfter(panel, "最省方案：本孔放 0 个") !== null, `none suggested for the next hole (${placed} placed)`);
+    await pressButton(page, "按建议放置");
+    h.check(boostCount(await lines(page)) === 0, `按建议放置 brings ${placed} placed down to 0`);
+  }
+  await h.click(page, ...AT.plus);
+  await h.click(page, ...AT.query);
+  const button = (await advisor(page)).buttons.find((b) => b.label === "按建议放置");
+  h.check(button && button.disabled, "with the statistics window up 按建议放置 is drawn off");
+  await pressButton(page, "按建议放置");
+  h.check(boostCount(await lines(page)) === 1, "and a press on it changes nothing");
   h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
   await page.close();
 }
@@ -194,6 +226,7 @@ module.exports = async function advisorPanel({ browser, url }) {
   await page.close();
 
   await speedMidRun(browser, url);
+  await placeAfterASuccess(browser, url);
 
   // In a narrow window the panel opens as a sheet over the lower part of the
   // screen, and the game stays whole on the screen.
