@@ -1,10 +1,11 @@
 // For the page's tests: the visible state, scripted draws, the draws made,
-// a catch-up after the test has moved the clock, and what the advisor's
+// a catch-up after the test has moved the clock, the buttons of the box
+// that is up (in the page's coordinates), and what the advisor's
 // panel painted (its texts, its buttons in the panel's CSS pixels, and how
 // long the module took for it).
 import { reply, readTexts } from "./wire.js";
 
-export function testHooks({ game, driver, advisor }) {
+export function testHooks({ game, driver, advisor, boxes }) {
   return {
     ready: false,
     firstFrame: 0,
@@ -16,8 +17,9 @@ export function testHooks({ game, driver, advisor }) {
       ms: advisor.ms,
       scroll: advisor.scroll,
       content: advisor.content,
-      height: advisor.canvas.height / (advisor.canvas.width / 330),
+      height: advisor.height,
     }),
+    box: () => boxes.buttons(),
     stateLines: () => readTexts(reply(game, game._web_state_lines())),
     script: (draws) => draws.forEach((u) => game._web_script_draw(u)),
     draws: () => {
