@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "session/invariants.h"
 #include "session/saved.h"
 #include "support/monkey.h"
+#include "ui/text_layout.h"
 
 namespace furnace {
 namespace {
@@ -439,6 +442,204 @@ TEST(SessionSaved, AnythingButAWholeSessionOfThisLayoutIsRefused) {
     std::string why;
     SeededSource rolls(2);
     EXPECT_TRUE(Session::restore(good, rolls, 0, why)) << why;
+}
+
+// The texts of a draw list, and where its fills and buttons lie.
+std::vector<std::string> textsOf(const DrawList& ops) {
+    std::vector<std::string> out;
+    for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::Kind::Text || op.kind == DrawOp::Kind::Button) out.push_back(op.text);
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& texts, std::string_view text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Everything a box paints lies on its surface, its rim and fills on whole
+// pixels (both front ends then paint the same pixels), and its text inside
+// the rim.
+void expectWithin(const BoxPanel& b, RecordingMeasure& m) {
+    for (const DrawOp& op : b.ops) {
+        if (op.kind == DrawOp::Kind::Fill) {
+            EXPECT_GE(op.box.left, 0);
+            EXPECT_GE(op.box.top, 0);
+            EXPECT_LE(op.box.left + op.box.width, b.width);
+            EXPECT_LE(op.box.top + op.box.height, b.height);
+            for (const double v : {op.box.left, op.box.top, op.box.width, op.box.height})
+                EXPECT_EQ(v, std::round(v)) << "a fill off the pixel grid";
+        }
+        if (op.kind == DrawOp::Kind::Text) {
+            EXPECT_GE(op.x, 4) << op.text;
+            EXPECT_LE(op.x + m.width(op.font, op.text), b.width - 4) << op.text;
+            EXPECT_LE(op.y, b.height) << op.text;
+        }
+    }
+}
+
+// The game-over box is laid out by the session: its title, its text and
+// 确定, nothing once it is dismissed; the keys that close it are the
+// box's only keys.
+TEST(SessionBox, TheGameOverBoxIsLaidOutWithItsTitleTextAndOk) {
+    RecordingMeasure m;
+    LastPiece g;
+    const auto box = g.s.boxPanel(m);
+    ASSERT_TRUE(box);
+    const auto texts = textsOf(box->ops);
+    EXPECT_TRUE(has(texts, "GAME OVER"));
+    EXPECT_TRUE(has(texts, "恭喜！装备全爆完啦...重新来过吧！"));
+    ASSERT_EQ(box->buttons.size(), 1U);
+    EXPECT_EQ(buttonAt(box->ops, box->buttons[0].left + 1, box->buttons[0].top + 1)->text, "确定");
+    EXPECT_GE(box->width, 260) << "never narrower than a box of the game's";
+    expectWithin(*box, m);
+    g.s.dismissBox(g.now);
+    EXPECT_FALSE(g.s.boxPanel(m));
+}
+
+TEST(SessionBox, OnlyReturnAndEscapeWorkWhileABoxIsUp) {
+    const struct {
+        Key key;
+        KeyCommand open, shut;
+    } cases[] = {
+        {Key::Return, KeyCommand::CloseBox, KeyCommand::None},
+        {Key::Escape, KeyCommand::CloseBox, KeyCommand::None},
+        {Key::F1, KeyCommand::None, KeyCommand::Help},
+        {Key::F2, KeyCommand::None, KeyCommand::ToggleAdvisor},
+        {Key::Other, KeyCommand::None, KeyCommand::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyCommand(c.key, true), c.open) << static_cast<int>(c.key);
+        EXPECT_EQ(keyCommand(c.key, false), c.shut) << static_cast<int>(c.key);
+    }
+}
+
+// A box's text wraps at its width, a line feed starts a line, and a second
+// button stands beside 确定 on the same row.
+TEST(SessionBox, ALongTextWrapsAndASecondButtonStandsBesideOk) {
+    RecordingMeasure m;
+    const std::string path(200, 'x');
+    const BoxPanel b =
+        layoutBox("赔率报告", "报告已写在这个文件里：\n" + path, m, BoxAlign::Left, {"复制路径"});
+    EXPECT_LE(b.width, kBoxWidest);
+    const auto texts = textsOf(b.ops);
+    EXPECT_TRUE(has(texts, "报告已写在这个文件里：")) << "the line feed ends the first line";
+    EXPECT_GT(
+        std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("xx"); }),
+        2);
+    ASSERT_EQ(b.buttons.size(), 2U);
+    EXPECT_EQ(b.buttons[0].top, b.buttons[1].top);
+    EXPECT_GT(b.buttons[1].left, b.buttons[0].left + b.buttons[0].width);
+    EXPECT_EQ(buttonAt(b.ops, b.buttons[1].left + 1, b.buttons[1].top + 1)->text, "复制路径");
+    expectWithin(b, m);
+}
+
+// Closing punctuation never starts a line, opening punctuation never ends
+// one and a number is never cut: the glyphs before are carried to the next
+// line. Three Han glyphs a line here (18 px each in a 54 px line).
+TEST(SessionBox, PunctuationStaysOffTheWrongEndOfALine) {
+    RecordingMeasure m;
+    const FontSpec font{Face::Song, 9, false};
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"一二三四五六", {"一二三", "四五六"}},
+        {"一二三。四五", {"一二", "三。四", "五"}},
+        {"一二三，、四", {"一二", "三，、", "四"}},
+        {"一二（三四）", {"一二", "（三", "四）"}},
+        {"一二（三", {"一二", "（三"}},
+        {"一二\n三四五六", {"一二", "三四五", "六"}},
+        {"一二+155", {"一二", "+155"}},         // 6 px a byte: the number goes whole
+        {"一二 +1 三四", {"一二 +1", "三四"}},  // the space at the break goes
+        {"。。。。", {"。。。", "。"}},         // nothing to carry: broken where it fits
+    };
+    const auto advance = [&](std::string_view g) { return m.width(font, g); };
+    for (const auto& c : cases) EXPECT_EQ(wrapProse(c.text, 54, advance), c.lines) << c.text;
+}
+
+// The help: headings set apart in a larger bold face, the figures the
+// advisor uses explained, the keys and the menu where the front end has
+// them; on a narrow screen it is narrower and taller, its lines still
+// inside it.
+TEST(SessionHelp, HeadingsTermsAndKeysWhereTheFrontEndHasThem) {
+    RecordingMeasure m;
+    const BoxPanel desk = layoutHelp(HelpFacts{}, m);
+    const auto texts = textsOf(desk.ops);
+    for (const char* t :
+         {"帮助", "怎么玩", "赔率顾问", "操作", "千金币", "本次爆掉", "运气", "F1", "F2", "右键", "确定"})
+        EXPECT_TRUE(has(texts, t)) << t;
+    const auto fontOf = [&](std::string_view text) {
+        for (const DrawOp& op : desk.ops) {
+            if (op.kind == DrawOp::Kind::Text && op.text == text) return op.font;
+        }
+        return FontSpec{};
+    };
+    EXPECT_TRUE(fontOf("怎么玩").bold);
+    EXPECT_GT(fontOf("怎么玩").points, fontOf("千金币").points);
+    expectWithin(desk, m);
+
+    const BoxPanel page = layoutHelp(HelpFacts{true, false}, m);
+    EXPECT_FALSE(has(textsOf(page.ops), "右键")) << "no menu on the page";
+    const BoxPanel phone = layoutHelp(HelpFacts{false, false}, m, 360);
+    EXPECT_FALSE(has(textsOf(phone.ops), "F2")) << "no keys on a phone";
+    EXPECT_LE(phone.width, 360);
+    EXPECT_GT(phone.height, page.height);
+    expectWithin(phone, m);
+    for (const auto& t : textsOf(phone.ops)) {
+        for (const char* closing : {"。", "，", "、", "；", "：", "）", "》"})
+            EXPECT_FALSE(t.starts_with(closing)) << t;
+    }
+}
+
+TEST(SessionAdvisor, ItsHeightIsTheGamesTheRoomsOrItsContents) {
+    using F = AdvisorFit;
+    const struct {
+        double room, content;
+        AdvisorFit fit;
+        double height;
+    } cases[] = {
+        {900, 300, F::GameHeight, 547},       // a window keeps the game's height
+        {900, 800, F::GameHeight, 547},       //
+        {340, 800, F::GameHeight, 340},       // or the screen's
+        {900, 300, F::ContentHeight, 547},    // beside the game on a page: at least the game's
+        {900, 700.2, F::ContentHeight, 701},  //
+        {900, 1200, F::ContentHeight, 900},   // and never taller than the room
+        {400, 1200, F::ContentHeight, 400},   //
+        {577.4, 300, F::WholeRoom, 577},      // a sheet fills its room
+        {0, 300, F::GameHeight, 1},           // never nothing to paint on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(advisorHeight(c.room, c.content, c.fit), c.height)
+            << c.room << " " << c.content << " " << static_cast<int>(c.fit);
+}
+
+// The session keeps the panel's scroll: a notch is 48 px, a drag moves it
+// as far as the finger, never above the content's top nor past its foot,
+// and it is kept in reach when the content grows shorter.
+TEST(SessionAdvisor, TheScrollStepsByNotchAndDragAndStaysInReach) {
+    GameOn<SeededSource> d(3U);
+    for (const auto& [name, index] : {std::pair{"kaishi", -1}, {"zhiye", 1}, {"xzb", 1}})
+        d.press(name, index);
+    RecordingMeasure m;
+    AdvisorPanel p = d.s.advisorView(m, 400);
+    ASSERT_EQ(p.height, 400);
+    ASSERT_GT(p.contentHeight, 400 + 3 * kWheelNotch);
+    const double most = std::ceil(p.contentHeight) - 400;
+    EXPECT_FALSE(d.s.wheelAdvisor(-1)) << "already at the top";
+    EXPECT_TRUE(d.s.wheelAdvisor(2));
+    EXPECT_EQ(d.s.advisorView(m, 400).scroll, 2 * kWheelNotch);
+    EXPECT_TRUE(d.s.dragAdvisor(-10.5));
+    EXPECT_EQ(d.s.advisorView(m, 400).scroll, 2 * kWheelNotch - 10.5);
+    EXPECT_TRUE(d.s.wheelAdvisor(1000));
+    EXPECT_EQ(d.s.advisorView(m, 400).scroll, most);
+    EXPECT_FALSE(d.s.dragAdvisor(5)) << "already at the foot";
+    const AdvisorPanel taller = d.s.advisorView(m, 500);
+    EXPECT_EQ(taller.scroll, most - 100) << "a taller panel keeps the foot in view";
+    d.s.newGame(d.now);
+    p = d.s.advisorView(m, 500);
+    EXPECT_LT(p.contentHeight, 500);
+    EXPECT_EQ(p.scroll, 0) << "a short content is not left scrolled away";
 }
 
 }  // namespace

@@ -28,41 +28,32 @@ AdvisorWindow::AdvisorWindow(Session& session, QWidget* parent)
     // the keyboard from it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(static_cast<int>(kAdvisorWidth), kClientHeight);
     refresh();
 }
 
 void AdvisorWindow::refresh() {
     QtMeasure measure(devicePixelRatioF());
-    panel_ = session_.advisorPanel(measure, height(), scroll_);
-    // Sections come and go as the game goes on: the window keeps its height
-    // and the content scrolls, staying in reach when it grows shorter.
-    const double most = std::max(0.0, std::ceil(panel_.contentHeight) - height());
-    if (scroll_ > most) {
-        scroll_ = most;
-        panel_ = session_.advisorPanel(measure, height(), scroll_);
-    }
+    panel_ = session_.advisorView(measure, room_);
+    const int before = height();
+    setFixedSize(static_cast<int>(kAdvisorWidth), static_cast<int>(panel_.height));
+    // Qt resizes a shown window by its client area, which moves the frame
+    // wherever Qt has not yet learnt where the window manager put it: the
+    // frame goes back to its place.
+    if (height() != before && isVisible()) placeFrame(place_);
     update();
 }
 
 void AdvisorWindow::fitScreen(const QRect& area, int decoration) {
-    // As tall as the game, or as the screen allows.
-    const int fitted = std::max(1, std::min(kClientHeight, area.height() - decoration));
-    if (fitted != height()) {
-        setFixedHeight(fitted);
-        // Qt resizes a shown window by its client area, which moves the
-        // frame wherever Qt has not yet learnt where the window manager put
-        // it: the frame goes back to its place.
-        if (isVisible()) placeFrame(place_);
-    }
+    room_ = area.height() - decoration;
     refresh();
 }
 
 void AdvisorWindow::wheelEvent(QWheelEvent* event) {
-    const double before = scroll_;
-    scroll_ = std::max(0.0, scroll_ - event->angleDelta().y() / 120.0 * kWheelStep);
-    refresh();
-    if (scroll_ != before) event->accept();
+    // A notch is 120 eighths of a degree; a wheel turned away from the player moves the content down.
+    if (session_.wheelAdvisor(-event->angleDelta().y() / 120.0)) {
+        refresh();
+        event->accept();
+    }
 }
 
 bool AdvisorWindow::placeBeside(const QWidget& game) {

@@ -61,8 +61,7 @@ private:
     AdvisorPanel panel_;
     bool painted_ = false;
     QPoint place_;
-    double scroll_ = 0;                       // logical pixels of content above the window's top
-    static constexpr double kWheelStep = 48;  // a notch of the wheel
+    double room_ = 1e6;  // what the screen leaves for the window, frame excluded
 };
 
 }  // namespace furnace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/game_box.h"
+#include "app/qtext.h"
 #include "app/replay.h"
 
 namespace furnace {
@@ -46,7 +47,8 @@ void Canvas::showBox() {
     // it refuses presses; the window behind it shows what the press did.
     boxOpen_ = true;
     repaint();
-    GameBox box(qs(session_.box()->title), qs(session_.box()->text), window());
+    QtMeasure measure(devicePixelRatioF());
+    GameBox box(qs(session_.box()->title), *session_.boxPanel(measure), window(), qs(session_.box()->text));
     box.exec();
     boxOpen_ = false;
     follow(session_.dismissBox(now()));

@@ -23,6 +23,7 @@
 #include "app/game_box.h"
 #include "app/placement.h"
 #include "app/qtext.h"
+#include "app/replay.h"
 #include "model/version.h"
 #include "odds_report/report.h"
 
@@ -186,25 +187,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::showHelp() {
-    const QString text =
-        QStringLiteral(
-            "怎么玩\n"
-            "单击欢迎文字，再选一个职业；单击加工炉列表中的装备。\n"
-            "加工：每次加工提升一级，失败可能掉级；自动加工一直加工到 +10 或 +15。\n"
-            "打孔：右边的打孔炉为装备打孔，+ / − 放置三级幻想之星提高成功率；失败可能爆掉装备。\n"
-            "材料查询 / 打孔查询：看一看到现在一共花了多少。× 重新开始。\n"
-            "物品说明下方的“孔数 0/7”是镶了宝石的孔 / 孔数；这里不镶嵌，前一个数总是 0。\n\n"
-            "赔率顾问\n"
-            "在游戏旁边给出当前装备的准确赔率：成功率、到 +10 和 +15 的花费、打孔的最省方案和你的运气。\n"
-            "运气：“比 X % 的玩家运气好”里的 X "
-            "是比你用的次数多的玩家的比例，再加上和你正好一样多的玩家的一半。\n"
-            "本次爆掉是这一次打孔爆掉装备的概率；furnace-odds 的此孔爆掉是这一孔最终爆掉装备的概率。\n"
-            "千金币是一千金币：消耗统计的总花费和每打满一件的花费以它计，材料和幻想之星都折成金币。\n\n"
-            "按键\n"
-            "F1 帮助　F2 显示或隐藏赔率顾问　右键 菜单\n\n"
-            "版本 %1")
-            .arg(qs(kVersion));
-    GameBox box(QStringLiteral("帮助"), text, this, Qt::AlignLeft);
+    QtMeasure measure(devicePixelRatioF());
+    GameBox box(QStringLiteral("帮助"), layoutHelp(HelpFacts{}, measure), this);
     box.exec();
 }
 

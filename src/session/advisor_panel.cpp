@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
+#include "ui/controls.h"
 #include "ui/text_layout.h"
 
 namespace furnace {
@@ -246,6 +248,18 @@ AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed spe
     rim.width = 2;
     layout.ops.push_back(rim);
     return {std::move(layout.ops), layout.contentHeight()};
+}
+
+double advisorHeight(double room, double contentHeight, AdvisorFit fit) {
+    const double game = std::min<double>(kClientHeight, room);
+    double height = game;
+    if (fit == AdvisorFit::ContentHeight) height = std::min(room, std::max(game, std::ceil(contentHeight)));
+    if (fit == AdvisorFit::WholeRoom) height = room;
+    return std::max(1.0, std::round(height));
+}
+
+double clampScroll(double scroll, double contentHeight, double height) {
+    return std::clamp(scroll, 0.0, std::max(0.0, std::ceil(contentHeight) - height));
 }
 
 }  // namespace furnace

@@ -132,7 +132,35 @@ const advisor::AdvisorContent& Session::advisorContent() {
 }
 
 AdvisorPanel Session::advisorPanel(TextMeasure& measure, double height, double scroll) {
-    return layoutAdvisor(advisorContent(), form_->ws.speed, height, scroll, measure);
+    AdvisorPanel panel = layoutAdvisor(advisorContent(), form_->ws.speed, height, scroll, measure);
+    panel.height = height;
+    panel.scroll = scroll;
+    return panel;
+}
+
+AdvisorPanel Session::advisorView(TextMeasure& measure, double room, AdvisorFit fit) {
+    const double first = advisorHeight(room, 0, fit);
+    AdvisorPanel panel = advisorPanel(measure, first, advisorScroll_);
+    const double height = advisorHeight(room, panel.contentHeight, fit);
+    // Sections come and go as the game goes on: the content stays in reach
+    // when it grows shorter.
+    const double scroll = clampScroll(advisorScroll_, panel.contentHeight, height);
+    if (height != first || scroll != advisorScroll_) panel = advisorPanel(measure, height, scroll);
+    advisorScroll_ = scroll;
+    advisorContent_ = panel.contentHeight;
+    advisorHeight_ = height;
+    return panel;
+}
+
+bool Session::scrollAdvisor(double by) {
+    const double before = advisorScroll_;
+    advisorScroll_ = clampScroll(advisorScroll_ + by, advisorContent_, advisorHeight_);
+    return advisorScroll_ != before;
+}
+
+std::optional<BoxPanel> Session::boxPanel(TextMeasure& measure, double room) const {
+    if (!box_) return std::nullopt;
+    return layoutBox(box_->title, box_->text, measure, BoxAlign::Centre, {}, room);
 }
 
 void Session::prepareAdvisor(TextMeasure& measure) {

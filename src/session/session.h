@@ -8,6 +8,7 @@
 
 #include "advisor/advisor.h"
 #include "session/advisor_panel.h"
+#include "session/box.h"
 #include "session/draw.h"
 #include "ui/form1.h"
 
@@ -57,6 +58,8 @@ public:
 
     // The game-over box, while it waits to be dismissed.
     const std::optional<GameOverBox>& box() const { return box_; }
+    // That box laid out, in `room` logical pixels wide at most.
+    std::optional<BoxPanel> boxPanel(TextMeasure& measure, double room = kBoxWidest) const;
     Outcome dismissBox(std::int64_t now);
     // The game is over: the window closed and its box dismissed.
     bool ended() const { return ended_; }
@@ -69,6 +72,15 @@ public:
     // reads changed), and its panel at a height, scrolled.
     const advisor::AdvisorContent& advisorContent();
     AdvisorPanel advisorPanel(TextMeasure& measure, double height, double scroll);
+    // The panel as the player sees it where the front end has `room` for it
+    // (advisorHeight), scrolled as the player scrolled it, the scroll kept
+    // in reach as the content changes.
+    AdvisorPanel advisorView(TextMeasure& measure, double room, AdvisorFit fit = AdvisorFit::GameHeight);
+    // Scrolling the panel last laid out by advisorView: by a wheel's notches
+    // (positive moves the content up), or by a finger's logical pixels.
+    // True when the content moved.
+    bool wheelAdvisor(double notches) { return scrollAdvisor(notches * kWheelNotch); }
+    bool dragAdvisor(double pixels) { return scrollAdvisor(pixels); }
     bool advisorShown() const { return advisorShown_; }
     // The advisor's figures for a fresh piece, and the panel's words and
     // figures measured, ahead of the player's first choice. Changes nothing
@@ -101,6 +113,7 @@ private:
     class BoxHost;
 
     bool refused() const { return ended_ || box_.has_value(); }
+    bool scrollAdvisor(double by);
     bool catchUp(std::int64_t now);
     Outcome done(bool accepted, bool changed) const;
     void fresh();
@@ -115,6 +128,9 @@ private:
     bool advisorShown_ = true;
     bool keyboard_ = true;
     advisor::FrontEnd frontEnd_ = advisor::FrontEnd::Desktop;
+    double advisorScroll_ = 0;
+    double advisorContent_ = 0;  // the content's and the panel's height when last laid out
+    double advisorHeight_ = 0;
 };
 
 }  // namespace furnace

@@ -26,10 +26,12 @@ bool breakable(const std::vector<std::string_view>& p, std::size_t i) {
     return !among(p[i], kNoLineStart) && !among(p[i - 1], kNoLineEnd) && !(inWord(p[i - 1]) && inWord(p[i]));
 }
 
-// One paragraph (no line breaks in it) into lines, after `lines`.
+// One paragraph (no line breaks in it) into lines, after `lines`. A space
+// where a line breaks is dropped, at either end.
 void wrapParagraph(const std::vector<std::string_view>& p, double width,
                    const std::function<double(std::string_view)>& advance, std::vector<std::string>& lines) {
     const auto join = [&](std::size_t from, std::size_t to) {
+        while (to > from && p[to - 1] == " ") --to;
         std::string line;
         for (std::size_t i = from; i < to; ++i) line += p[i];
         return line;
@@ -46,8 +48,13 @@ void wrapParagraph(const std::vector<std::string_view>& p, double width,
             if (!breakable(p, cut)) cut = i;
             lines.push_back(join(start, cut));
             start = cut;
+            while (start < i && p[start] == " ") ++start;
             used = 0;
             for (std::size_t k = start; k < i; ++k) used += widths[k];
+            if (start == i && p[i] == " ") {
+                start = i + 1;
+                continue;
+            }
         }
         used += widths[i];
     }

@@ -21,7 +21,8 @@ std::vector<std::string> wrapLines(std::string_view text, double width,
 // ends with an opening one (（《「『), and a run of figures and Latin letters
 // (54.99%, F2) stays whole. Where the break would fall there, the
 // glyphs before it go down with the mark; a line of nothing but marks breaks
-// where it overflows. The game's own labels keep wrapLines.
+// where it overflows. A space where a line breaks is dropped. The game's own
+// labels keep wrapLines.
 std::vector<std::string> wrapProse(std::string_view text, double width,
                                    const std::function<double(std::string_view)>& advance);
 

@@ -33,8 +33,8 @@ LICENCES = {
 GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/session', 'src/web/page']
 # The page's own colour, for the phone's bars around it.
 THEME = '#141110'
-PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js', 'main.js',
-              'kept.js', 'layout.js', 'notice.js', 'pictures.js', 'png.js', 'wire.js']
+PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'box.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js',
+              'main.js', 'kept.js', 'layout.js', 'notice.js', 'pictures.js', 'png.js', 'wire.js']
 
 
 def newer(target, *sources):
@@ -153,6 +153,20 @@ def name_and_version(root):
     return name.group(1), version.group(1)
 
 
+def sizes(root):
+    """The game's and the advisor's sizes in logical pixels, from the
+    constants the module is built with."""
+    found = {}
+    for key, (source, name) in {'width': ('src/ui/controls.h', 'kClientWidth'),
+                                'height': ('src/ui/controls.h', 'kClientHeight'),
+                                'advisor': ('src/session/advisor_panel.h', 'kAdvisorWidth')}.items():
+        m = re.search(r'constexpr (?:int|double) %s = ([0-9]+);' % name, (root / source).read_text(encoding='utf-8'))
+        if not m:
+            sys.exit('make_site.py: cannot find %s in %s' % (name, source))
+        found[key] = int(m.group(1))
+    return found
+
+
 def manifest(root, site):
     """What a phone needs to put the game on its home screen."""
     name, _ = name_and_version(root)
@@ -218,6 +232,14 @@ def main(root, module, site, cache):
             text = text.replace('@BACKGROUND@', table['files']['background.png'][0])
             modules = [n for n in PAGE_FILES if n.endswith('.js') and n != 'main.js']
             text = text.replace('@MODULES@', '\n'.join('<link rel="modulepreload" href="%s">' % n for n in modules))
+            size = sizes(root)
+            text = text.replace('@SIZES@', json.dumps({'game': {'width': size['width'], 'height': size['height']},
+                                                       'advisorWidth': size['advisor']}))
+            text = text.replace('@SIZE_STYLE@', ':root { --game-width: %dpx; --game-height: %dpx; }'
+                                % (size['width'], size['height']))
+            for name_, value in (('GAME_WIDTH', size['width']), ('GAME_HEIGHT', size['height']),
+                                 ('ADVISOR_WIDTH', size['advisor'])):
+                text = text.replace('@%s@' % name_, str(value))
         (site / name).write_text(text, encoding='utf-8')
     manifest(root, site)
     worker(page, site)

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
+#include "session/box.h"
 #include "session/session.h"
 #include "web/encode.h"
 #include "web/state_lines.h"
@@ -96,6 +98,13 @@ const char* reply(const Encoder& e) {
     return page().reply.data();
 }
 
+// A box: its size, then its draw list, whose first button is 确定.
+void boxReply(Encoder& e, const BoxPanel& box) {
+    e.f64(box.width);
+    e.f64(box.height);
+    encode(e, box.ops);
+}
+
 }  // namespace
 }  // namespace furnace
 
@@ -136,10 +145,63 @@ EMSCRIPTEN_KEEPALIVE double web_next_due() {
     return d ? static_cast<double>(*d) : -1.0;
 }
 
-// The game-over box as two texts (title, text), or nothing (size 0).
-EMSCRIPTEN_KEEPALIVE const char* web_box() {
+// The game-over box laid out `room` logical pixels wide at most: its title
+// and text (for screen readers), then the box as boxReply writes it; or
+// nothing (size 0).
+EMSCRIPTEN_KEEPALIVE const char* web_box(double room) {
     Encoder e;
-    if (const auto& box = session().box()) encode(e, std::vector<std::string>{box->title, box->text});
+    if (const auto box = session().boxPanel(page().measure, room)) {
+        e.text(session().box()->title);
+        e.text(session().box()->text);
+        boxReply(e, *box);
+    }
+    return reply(e);
+}
+
+// The help laid out `room` logical pixels wide at most, for a page (no
+// right-click menu) with a keyboard or without.
+EMSCRIPTEN_KEEPALIVE const char* web_help(double room) {
+    Encoder e;
+    boxReply(e, layoutHelp(HelpFacts{page().keyboard, false}, page().measure, room));
+    return reply(e);
+}
+
+// What a key does (KeyCommand), whether a box is up or not.
+EMSCRIPTEN_KEEPALIVE int web_key(int key, int boxOpen) {
+    if (key < 0 || key > static_cast<int>(Key::Other)) key = static_cast<int>(Key::Other);
+    return static_cast<int>(keyCommand(static_cast<Key>(key), boxOpen != 0));
+}
+
+// The numbers the page passes back and forth, by name, so that none is
+// copied into the page: groups of (group, name, number).
+EMSCRIPTEN_KEEPALIVE const char* web_numbers() {
+    Encoder e;
+    std::vector<std::tuple<const char*, const char*, double>> rows{
+        {"kind", "picture", static_cast<double>(DrawOp::Kind::Picture)},
+        {"kind", "fill", static_cast<double>(DrawOp::Kind::Fill)},
+        {"kind", "frame", static_cast<double>(DrawOp::Kind::Frame)},
+        {"kind", "line", static_cast<double>(DrawOp::Kind::Line)},
+        {"kind", "text", static_cast<double>(DrawOp::Kind::Text)},
+        {"kind", "button", static_cast<double>(DrawOp::Kind::Button)},
+        {"action", "toggle", static_cast<double>(AdvisorAction::Toggle)},
+        {"action", "show", static_cast<double>(AdvisorAction::Show)},
+        {"action", "hide", static_cast<double>(AdvisorAction::Hide)},
+        {"key", "return", static_cast<double>(Key::Return)},
+        {"key", "escape", static_cast<double>(Key::Escape)},
+        {"key", "f1", static_cast<double>(Key::F1)},
+        {"key", "f2", static_cast<double>(Key::F2)},
+        {"key", "other", static_cast<double>(Key::Other)},
+        {"command", "closeBox", static_cast<double>(KeyCommand::CloseBox)},
+        {"command", "help", static_cast<double>(KeyCommand::Help)},
+        {"command", "toggleAdvisor", static_cast<double>(KeyCommand::ToggleAdvisor)},
+        {"scroll", "dragStart", kDragStart},
+    };
+    e.f64(static_cast<double>(rows.size()));
+    for (const auto& [group, name, value] : rows) {
+        e.text(group);
+        e.text(name);
+        e.f64(value);
+    }
     return reply(e);
 }
 
@@ -160,15 +222,24 @@ EMSCRIPTEN_KEEPALIVE const char* web_paint() {
     return reply(e);
 }
 
-// The advisor's panel at a height, scrolled: the content's full height,
-// then the draw list.
-EMSCRIPTEN_KEEPALIVE const char* web_advisor(double height, double scroll) {
-    const AdvisorPanel panel = session().advisorPanel(page().measure, height, scroll);
+// The advisor's panel where the page has `room` logical pixels of height
+// for it, beside the game (`beside`) or as a sheet: the content's full
+// height, the panel's height and scroll, then the draw list.
+EMSCRIPTEN_KEEPALIVE const char* web_advisor(double room, int beside) {
+    const AdvisorPanel panel = session().advisorView(
+        page().measure, room, beside != 0 ? AdvisorFit::ContentHeight : AdvisorFit::WholeRoom);
     Encoder e;
     e.f64(panel.contentHeight);
+    e.f64(panel.height);
+    e.f64(panel.scroll);
     encode(e, panel.ops);
     return reply(e);
 }
+
+// Scrolling the advisor by a wheel's notches or a finger's logical pixels:
+// 1 when the content moved.
+EMSCRIPTEN_KEEPALIVE int web_advisor_wheel(double notches) { return session().wheelAdvisor(notches) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_advisor_drag(double pixels) { return session().dragAdvisor(pixels) ? 1 : 0; }
 
 // The advisor's figures for a fresh piece and its texts measured, once the first frame
 // is up, so that the player's first choice costs a look-up. Draws no roll.

@@ -154,6 +154,21 @@ async function click(page, x, y, clickCount = 1) {
   }
 }
 
+// The middle of a button of the box that is up (确定 unless `label` says
+// another), in the page's coordinates.
+async function boxButton(page, label) {
+  const buttons = await page.evaluate(() => furnace.box());
+  const b = label ? buttons.find((x) => x.label === label) : buttons[0];
+  if (!b) throw new Error("no box button " + (label || "确定"));
+  return { x: b.x + b.w / 2, y: b.y + b.h / 2 };
+}
+
+// A click on a button of the box that is up.
+async function pressBox(page, label) {
+  const p = await boxButton(page, label);
+  await page.mouse.click(p.x, p.y);
+}
+
 // Uniform draws in [0, 1) from a seeded generator, for scripting fair rolls.
 function fairDraws(count, seed) {
   const out = [];
@@ -175,4 +190,4 @@ function failed() {
   return failures;
 }
 
-module.exports = { ROOT, SITE, serve, launch, open, click, tap, pagePoint, fairDraws, check, failed };
+module.exports = { ROOT, SITE, serve, launch, open, click, tap, pagePoint, boxButton, pressBox, fairDraws, check, failed };

@@ -127,7 +127,11 @@ module.exports = async function phone({ browser, url }) {
       }
       const where = `${screen.name}, step ${i + 1} (${step.what})`;
       if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
-      if (step.closeBox) await pressElement(page, screen, "#box-ok");
+      if (step.closeBox) {
+        const p = await h.boxButton(page);
+        if (screen.touch) await page.touchscreen.tap(p.x, p.y);
+        else await page.mouse.click(p.x, p.y);
+      }
       if (step.restart) await pressElement(page, screen, "#restart");
       const at = step.click || step.doubleClick;
       if (at) await press(page, screen, at[0], at[1]);

@@ -35,7 +35,7 @@ module.exports = async function play({ browser, url }) {
   for (const [i, step] of scenario.steps.entries()) {
     const where = `step ${i + 1} (${step.what})`;
     if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
-    if (step.closeBox) await page.click("#box-ok");
+    if (step.closeBox) await h.pressBox(page);
     if (step.restart) await page.click("#restart");
     if (step.click) await h.click(page, step.click[0], step.click[1]);
     if (step.doubleClick) await h.click(page, step.doubleClick[0], step.doubleClick[1], 2);

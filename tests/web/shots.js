@@ -1,9 +1,11 @@
 // Screenshots of the page while it plays the shared scenario, at device
 // pixel ratio 1 and 2: node tests/web/shots.js OUTDIR. The canvas after
 // every step up to the game-over box (web-1x-NN.png, web-2x-NN.png), then
-// the box over the final state and the page with 重新开始
-// (web-1x-box.png, web-1x-end.png, ...). scenario_shots compares the 1x
-// shots with the desktop's. Then the page with the advisor's panel in a few
+// the box and the page with it over the final state, the page with
+// 重新开始, and the help and the page with it (web-1x-box.png,
+// web-1x-box-page.png, web-1x-end.png, web-1x-help.png, web-1x-help-page.png,
+// ...). scenario_shots compares the 1x shots of the canvas, the box and
+// the help with the desktop's. Then the page with the advisor's panel in a few
 // states (web-1x-advisor-*.png): before a profession, a fresh piece, the
 // luck chart after an instant run, an auto run at 4×, the punching panel
 // with the suggested boosts placed, and a narrow window.
@@ -29,7 +31,7 @@ async function shootAt(browser, url, ratio, out) {
   for (const [i, step] of scenario.steps.entries()) {
     if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
     if (step.closeBox) {
-      await page.click("#box-ok");
+      await h.pressBox(page);
       await painted();
       await game.screenshot({ path: name("end") });
       break;
@@ -43,11 +45,17 @@ async function shootAt(browser, url, ratio, out) {
     }
     await painted();
     if (step.box) {
-      await game.screenshot({ path: name("box") });
+      await page.screenshot({ path: name("box-page") });
+      await (await page.$("#box-screen")).screenshot({ path: name("box") });
       continue;
     }
     await screen.screenshot({ path: name(String(i + 1).padStart(2, "0")) });
   }
+  // The help, by its button in the bar.
+  await page.click("#help-toggle");
+  await painted();
+  await page.screenshot({ path: name("help-page") });
+  await (await page.$("#box-screen")).screenshot({ path: name("help") });
   h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
   await page.close();
 }

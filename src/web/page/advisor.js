@@ -17,8 +17,9 @@ export class AdvisorPanel {
     this.scale = 1; // CSS pixels to the panel's logical one
     this.room = GAME.height; // what the screen shows of it, in logical pixels
     this.beside = true;
-    this.scroll = 0;
+    this.height = 0; // the panel's height, its content's and its scroll, as the module last laid it out
     this.content = 0;
+    this.scroll = 0;
     this.shownKey = "";
   }
 
@@ -36,38 +37,28 @@ export class AdvisorPanel {
   }
 
   // Repaints the panel when what it shows changed (or `force`); hidden, it
-  // asks the module for nothing.
+  // asks the module for nothing. The module gives its height for the room
+  // the screen shows (beside the game it grows with its content) and keeps
+  // its scroll.
   paint(deviceRatio, force = false) {
     this.element.hidden = !this.shown;
     if (!this.shown) return;
     const asked = performance.now();
-    // Beside the game it is as tall as its content (at least the game's
-    // height) up to what the screen shows; a sheet is always that tall.
-    let height = Math.round(this.room);
-    let panel = this.layout(height);
-    if (this.beside) {
-      const want = Math.round(Math.min(this.room, Math.max(Math.min(GAME.height, this.room), Math.ceil(panel.contentHeight))));
-      if (want !== height) {
-        height = want;
-        panel = this.layout(height);
-      }
-    }
-    this.content = panel.contentHeight;
-    const most = Math.max(0, Math.ceil(this.content) - height);
-    if (this.scroll > most) {
-      this.scroll = most;
-      panel = this.layout(height);
-    }
+    const r = reply(this.game, this.game._web_advisor(this.room, this.beside ? 1 : 0));
+    this.content = r.f64();
+    this.height = r.f64();
+    this.scroll = r.f64();
+    const ops = readOps(r);
     this.ms = performance.now() - asked;
     const ratio = deviceRatio * this.scale;
-    const key = `${ratio}/${height}/${this.scroll}/${JSON.stringify(panel.ops)}`;
+    const key = `${ratio}/${this.height}/${this.scroll}/${JSON.stringify(ops)}`;
     if (key === this.shownKey && !force) return;
     this.shownKey = key;
-    this.ops = panel.ops;
+    this.ops = ops;
     this.canvas.width = Math.round(ADVISOR_WIDTH * ratio);
-    this.canvas.height = Math.round(height * ratio);
+    this.canvas.height = Math.round(this.height * ratio);
     this.canvas.style.width = ADVISOR_WIDTH * this.scale + "px";
-    this.canvas.style.height = height * this.scale + "px";
+    this.canvas.style.height = this.height * this.scale + "px";
     replay(this.ctx, this.ops, ratio, this.pictures);
     this.describe();
   }
@@ -95,18 +86,13 @@ export class AdvisorPanel {
     );
   }
 
-  layout(height) {
-    const r = reply(this.game, this.game._web_advisor(height, this.scroll));
-    const contentHeight = r.f64();
-    return { contentHeight, ops: readOps(r) };
+  // Scrolls by a wheel's notches, or by a finger's CSS pixels; true when
+  // the content moved.
+  wheel(notches) {
+    return this.game._web_advisor_wheel(notches) === 1;
   }
-
-  // Moves the content by `dy` logical pixels; true when it moved.
-  scrollBy(dy) {
-    const before = this.scroll;
-    const height = this.canvas.height / (this.canvas.width / ADVISOR_WIDTH);
-    this.scroll = Math.max(0, Math.min(this.scroll + dy, Math.max(0, Math.ceil(this.content) - height)));
-    return this.scroll !== before;
+  drag(dy) {
+    return this.game._web_advisor_drag(dy / this.scale) === 1;
   }
 
   texts() {

@@ -1,10 +1,11 @@
 // For the page's tests: the visible state, scripted draws, the draws made,
-// a catch-up after the test has moved the clock, a reply's bytes, what the
+// a catch-up after the test has moved the clock, a reply's bytes, the
+// buttons of the box that is up (in the page's coordinates), what the
 // advisor's panel painted (its texts, its buttons in the panel's CSS pixels,
 // and how long the module took for it) and which copy of a picture is drawn.
 import { reply, readTexts } from "./wire.js";
 
-export function testHooks({ game, driver, advisor, pictures }) {
+export function testHooks({ game, driver, advisor, pictures, boxes }) {
   return {
     ready: false,
     firstFrame: 0,
@@ -16,7 +17,7 @@ export function testHooks({ game, driver, advisor, pictures }) {
       ms: advisor.ms,
       scroll: advisor.scroll,
       content: advisor.content,
-      height: advisor.canvas.height / (advisor.canvas.width / 330),
+      height: advisor.height,
     }),
     // The bytes of a reply the module gives without arguments ("paint", "state_lines").
     replyBytes: (name) => Array.from(reply(game, game["_web_" + name]()).bytes),
@@ -24,6 +25,7 @@ export function testHooks({ game, driver, advisor, pictures }) {
       const entry = pictures.get(name);
       return { loaded: entry.source !== null, failed: entry.failed, scale: entry.scale };
     },
+    box: () => boxes.buttons(),
     stateLines: () => readTexts(reply(game, game._web_state_lines())),
     script: (draws) => draws.forEach((u) => game._web_script_draw(u)),
     draws: () => {

@@ -1,6 +1,6 @@
-// Keys and the player's settings: Return and Escape close the game-over
-// box, F2 shows and hides the advisor, and the advisor's choice outlives
-// the visit, as the desktop keeps it.
+// Keys and the player's settings: the keys the module answers (Return and
+// Escape close a box, F1 opens the help, F2 shows and hides the advisor),
+// and the advisor's choice, which outlives the visit as the desktop keeps it.
 
 const ADVISOR_KEY = "furnace-advisor";
 
@@ -26,14 +26,20 @@ export function hasKeyboard() {
   return matchMedia("(any-pointer: fine)").matches || !(navigator.maxTouchPoints > 0);
 }
 
-export function listenForKeys({ boxOpen, closeBox, toggleAdvisor }) {
+// Keys as the module names them (`keys`, the module's Key); what each does,
+// `command(key)`, is the module's to say (KeyCommand, named in `commands`).
+export function listenForKeys({ keys, commands, command, closeBox, help, toggleAdvisor }) {
+  const named = { Enter: keys.return, Escape: keys.escape, F1: keys.f1, F2: keys.f2 };
+  const act = {
+    [commands.closeBox]: closeBox,
+    [commands.help]: help,
+    [commands.toggleAdvisor]: toggleAdvisor,
+  };
   window.addEventListener("keydown", (event) => {
-    if (boxOpen() && (event.key === "Enter" || event.key === "Escape")) {
-      event.preventDefault();
-      closeBox();
-    } else if (event.key === "F2") {
-      event.preventDefault();
-      toggleAdvisor();
-    }
+    const key = event.key in named ? named[event.key] : keys.other;
+    const what = act[command(key)];
+    if (!what) return;
+    event.preventDefault();
+    what();
   });
 }

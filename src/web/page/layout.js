@@ -7,8 +7,11 @@
 // there is enough (a phone held upright), else over the game's lower part,
 // closed by its button.
 
-export const GAME = { width: 766, height: 547 };
-export const ADVISOR_WIDTH = 330;
+// The game's and the advisor's sizes in logical pixels, written into the
+// page from the module's own when the site is built.
+const SIZES = JSON.parse(document.getElementById("sizes").textContent);
+export const GAME = SIZES.game;
+export const ADVISOR_WIDTH = SIZES.advisorWidth;
 const PAD = 12;
 const GAP = 12;
 const TOGGLE = 40; // the advisor's button above the game

@@ -1,7 +1,9 @@
 // The page around the game's module: replays the session's paint lists on
 // the canvases, turns left presses into presses at a logical point, keeps the
-// one timer the session asks for, and shows the game-over box it holds.
+// one timer the session asks for, and shows the game-over box it holds
+// and the help.
 import { AdvisorPanel } from "./advisor.js";
+import { BoxLayer } from "./box.js";
 import { fontOf, measurer, replay } from "./draw.js";
 import { Driver } from "./driver.js";
 import { testHooks } from "./hooks.js";
@@ -10,13 +12,10 @@ import { advisorWanted, hasKeyboard, listenForKeys, rememberAdvisor } from "./ke
 import { GAME, fit, viewport } from "./layout.js";
 import { Notices } from "./notice.js";
 import { Pictures } from "./pictures.js";
-import { reply, readOps, readTexts } from "./wire.js";
+import { learnKinds, readNumbers, readOps, reply } from "./wire.js";
 
 const WIDTH = GAME.width;
 const HEIGHT = GAME.height;
-// The advisor's actions, as the module numbers them (AdvisorAction).
-const HIDE = 7;
-const TOGGLE = 5;
 
 const stage = document.getElementById("stage");
 const gameEl = document.getElementById("game");
@@ -33,6 +32,8 @@ const measure = measurer(document.createElement("canvas").getContext("2d"));
 let game = null;
 let driver = null;
 let advisor = null;
+let boxes = null;
+let numbers = null; // the module's numbers for actions, keys and draw kinds (web_numbers)
 let kept = null;
 let ratio = 1;
 let started = false; // the first frame is painted: later layouts repaint
@@ -72,6 +73,7 @@ function applyLayout() {
   if (!started) return;
   paint();
   advisor.paint(window.devicePixelRatio || 1, true);
+  boxes.paint();
 }
 
 function paint() {
@@ -116,18 +118,21 @@ function tap(event) {
 }
 
 function pressAt(clientX, clientY) {
-  if (!boxEl.hidden) return;
+  if (boxes.open) return;
   const r = canvas.getBoundingClientRect();
   driver.press(((clientX - r.left) * WIDTH) / r.width, ((clientY - r.top) * HEIGHT) / r.height);
-  const box = reply(game, game._web_box());
-  if (box.size === 0) return;
-  // The window behind the box already shows what the press did.
-  paint();
-  showBox(readTexts(box));
+}
+
+// After anything that may have changed what is shown: a repaint, and the
+// game-over box once the session holds one.
+function changed() {
+  queuePaint();
+  // The window behind the box already shows what brought it.
+  if (boxes.followGame()) paint();
 }
 
 function pressAdvisorAt(clientX, clientY) {
-  if (!boxEl.hidden) return;
+  if (boxes.open) return;
   const r = advisor.canvas.getBoundingClientRect();
   const hit = advisor.buttonAt(clientX - r.left, clientY - r.top);
   if (hit) driver.act(hit.action);
@@ -145,7 +150,7 @@ function listenToAdvisor() {
   panel.addEventListener(
     "wheel",
     (event) => {
-      if (advisor.scrollBy(event.deltaY / advisor.scale)) {
+      if (advisor.wheel(notches(event))) {
         event.preventDefault();
         advisor.paint(window.devicePixelRatio || 1);
       }
@@ -169,8 +174,8 @@ function listenToAdvisor() {
       if (!touch || event.touches.length !== 1) return;
       event.preventDefault();
       const y = event.touches[0].clientY;
-      if (Math.abs(y - touch.y) > 8) touch.moved = true;
-      if (touch.moved && advisor.scrollBy((touch.lastY - y) / advisor.scale)) advisor.paint(window.devicePixelRatio || 1);
+      if (Math.abs(y - touch.y) > numbers.scroll.dragStart) touch.moved = true;
+      if (touch.moved && advisor.drag(touch.lastY - y)) advisor.paint(window.devicePixelRatio || 1);
       touch.lastY = y;
     },
     { passive: false }
@@ -185,11 +190,35 @@ function listenToAdvisor() {
   panel.addEventListener("contextmenu", (e) => e.preventDefault());
 }
 
-function showBox([title, text]) {
-  document.getElementById("box-title").textContent = title;
-  document.getElementById("box-text").textContent = text;
-  boxEl.hidden = false;
-  document.getElementById("box-ok").focus();
+// A wheel's turn in notches, as the desktop counts them (120ths of its
+// delta), down positive; from its lines or pixels where the browser gives
+// no such delta.
+function notches(event) {
+  if (event.wheelDeltaY) return -event.wheelDeltaY / 120;
+  return event.deltaMode === 1 ? event.deltaY / 3 : event.deltaY / 100;
+}
+
+// The box's buttons: 确定 (the first) closes it.
+function listenToBox() {
+  const surface = document.getElementById("box-screen");
+  const press = (x, y) => {
+    if (boxes.buttonAt(x, y) === 0) closeBox();
+  };
+  surface.addEventListener("mousedown", (event) => {
+    if (event.button !== 0) return;
+    event.preventDefault();
+    press(event.clientX, event.clientY);
+  });
+  surface.addEventListener(
+    "touchstart",
+    (event) => {
+      if (event.touches.length !== 1) return;
+      event.preventDefault();
+      press(event.touches[0].clientX, event.touches[0].clientY);
+    },
+    { passive: false }
+  );
+  surface.addEventListener("contextmenu", (e) => e.preventDefault());
 }
 
 // While the box is up the focus stays on its one button.
@@ -200,7 +229,7 @@ function trapFocus(event) {
 }
 
 function closeBox() {
-  boxEl.hidden = true;
+  if (boxes.close() !== "over") return;
   driver.dismissBox();
   // The desktop program ends here; the page keeps the final state.
   if (game._web_ended()) {
@@ -217,7 +246,7 @@ function restart() {
 }
 
 function toggleAdvisor() {
-  driver.act(TOGGLE);
+  driver.act(numbers.action.toggle);
   rememberAdvisor(advisor.shown);
   toggleButton.setAttribute("aria-pressed", String(advisor.shown));
   applyLayout();
@@ -300,7 +329,7 @@ function restoreKept() {
     const what = back.what ? `（${back.what}）` : "";
     notices.show("kept", `已恢复${when}保存的游戏${what}，之后的进度没能保存在此设备上。`);
   }
-  if (!(back && back.restored) && !advisorWanted()) driver.act(HIDE);
+  if (!(back && back.restored) && !advisorWanted()) driver.act(numbers.action.hide);
   toggleButton.setAttribute("aria-pressed", String(advisor.shown));
   // A reload, a swipe back or a closed tab: the session as it stands.
   window.addEventListener("pagehide", () => kept.save());
@@ -329,11 +358,20 @@ function listen() {
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   listenToAdvisor();
   toggleButton.addEventListener("click", toggleAdvisor);
+  document.getElementById("help-toggle").addEventListener("click", () => boxes.showHelp());
+  listenToBox();
   window.addEventListener("resize", applyLayout);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", applyLayout);
   document.getElementById("box-ok").addEventListener("click", closeBox);
   document.getElementById("restart").addEventListener("click", restart);
-  listenForKeys({ boxOpen: () => !boxEl.hidden, closeBox, toggleAdvisor });
+  listenForKeys({
+    keys: numbers.key,
+    commands: numbers.command,
+    command: (key) => game._web_key(key, boxes.open ? 1 : 0),
+    closeBox,
+    help: () => boxes.showHelp(),
+    toggleAdvisor,
+  });
   window.addEventListener("keydown", trapFocus);
   watchRatio();
 }
@@ -348,12 +386,15 @@ async function main() {
   game = await createFurnace({ furnaceTextWidth: measure.width, furnaceFontMetrics: measure.metrics });
   performance.mark("furnace-module");
   document.title = reply(game, game._web_title()).text();
-  driver = new Driver(game, queuePaint);
+  numbers = readNumbers(reply(game, game._web_numbers()));
+  learnKinds(numbers.kind);
+  driver = new Driver(game, changed);
   pictures.onSharper = queuePaint;
   advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
   advisor.onAction = (action) => driver.act(action);
+  boxes = new BoxLayer(game, boxEl, document.getElementById("box-screen"), pictures);
   game._web_set_keyboard(hasKeyboard() ? 1 : 0);
-  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures }));
+  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures, boxes }));
   restoreKept();
   applyLayout();
   // The first frame's pictures load beside the faces: what a frame shows

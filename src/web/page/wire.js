@@ -43,8 +43,27 @@ export function reply(game, pointer) {
   return new Reader(game.HEAPU8.slice(pointer, pointer + size));
 }
 
+// The numbers the module and the page pass to each other, by group and
+// name as web_numbers() gives them: { kind: { picture: 0, ... }, action: ... }.
+export function readNumbers(r) {
+  const numbers = {};
+  for (let n = r.f64(); n > 0; n--) {
+    const group = r.text();
+    const name = r.text();
+    (numbers[group] ||= {})[name] = r.f64();
+  }
+  return numbers;
+}
+
+// The draw operations' kinds by the module's numbers, once it has said them.
+let KIND = [];
+
+export function learnKinds(kinds) {
+  KIND = [];
+  for (const [name, n] of Object.entries(kinds)) KIND[n] = name;
+}
+
 // A draw list (src/session/draw.h), every operation with all its fields.
-export const KIND = ["picture", "fill", "frame", "line", "text", "button"];
 
 export function readOps(r) {
   const ops = [];
@@ -79,4 +98,11 @@ export function readTexts(r) {
   for (let n = r.f64(); n > 0; n--) texts.push(r.text());
   r.end();
   return texts;
+}
+
+// A box the module laid out: its size and its draw list, 确定 its first button.
+export function readBox(r) {
+  const width = r.f64();
+  const height = r.f64();
+  return { width, height, ops: readOps(r) };
 }
