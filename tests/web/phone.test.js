@@ -69,7 +69,8 @@ async function linesOnScreen(browser, url) {
   for (const step of scenario.steps) {
     if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
     if (step.closeBox) {
-      await pressElement(page, SCREENS[0], "#box-ok");
+      const p = await h.boxButton(page);
+      await page.touchscreen.tap(p.x, p.y);
       break;
     }
     const at = step.click || step.doubleClick;
