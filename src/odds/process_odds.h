@@ -103,7 +103,7 @@ struct Luck {
 
     // The one luck figure the program shows: the share of players this one
     // did better than, counting half of those who needed exactly as much
-    // (the mid-rank percentile). "比 X % 的玩家运气好".
+    // (the mid-rank percentile). "比 X% 的玩家运气好".
     double luckierThan() const { return more + same / 2; }
 };
 Luck luckOf(const Distribution& d, std::int64_t spent);
