@@ -14,7 +14,7 @@ export const GAME = SIZES.game;
 export const ADVISOR_WIDTH = SIZES.advisorWidth;
 const PAD = 12;
 const GAP = 12;
-const TOGGLE = 40; // the advisor's button above the game
+const BAR = 40; // the row of buttons above the game
 const LEAST_SHEET = 240; // below this the sheet goes over the game
 
 export function viewport() {
@@ -27,7 +27,7 @@ export function viewport() {
 // of what else the page shows above or below the game (a notice, the
 // 重新开始 row): the game and a sheet below it make room for it.
 export function fit({ width, height }, advisorShown, lines = 0) {
-  const room = { width: width - 2 * PAD, height: height - 2 * PAD - TOGGLE - lines };
+  const room = { width: width - 2 * PAD, height: height - 2 * PAD - BAR - lines };
   const alone = Math.min(1, room.width / GAME.width, room.height / GAME.height);
   const pair = Math.min(1, (room.width - GAP) / (GAME.width + ADVISOR_WIDTH), room.height / GAME.height);
   if (!advisorShown) return { scale: alone, beside: false, advisor: null };
@@ -35,7 +35,7 @@ export function fit({ width, height }, advisorShown, lines = 0) {
     return { scale: pair, beside: true, advisor: { scale: pair, height: room.height / pair } };
   }
   const k = Math.min(1, (width - 2 * PAD) / ADVISOR_WIDTH);
-  const below = height - (2 * PAD + TOGGLE + lines + GAME.height * alone) - GAP;
+  const below = height - (2 * PAD + BAR + lines + GAME.height * alone) - GAP;
   const sheet = below >= LEAST_SHEET ? below : 0.6 * height;
   return { scale: alone, beside: false, advisor: { scale: k, height: sheet / k } };
 }
