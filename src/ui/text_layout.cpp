@@ -6,9 +6,9 @@
 namespace furnace {
 namespace {
 
-constexpr std::string_view kNoLineStart[] = {"。", "，", "、", "；", "：", "！",
-                                             "？", "）", "》", "」", "』"};
-constexpr std::string_view kNoLineEnd[] = {"（", "《", "「", "『"};
+constexpr std::string_view kNoLineStart[] = {"。", "，", "、", "；", "：", "！", "？", "）",
+                                             "》", "」", "』", "”",  "’",  "】", "〉"};
+constexpr std::string_view kNoLineEnd[] = {"（", "《", "「", "『", "“", "‘", "【", "〈"};
 
 template <std::size_t N>
 bool among(std::string_view g, const std::string_view (&marks)[N]) {
