@@ -52,11 +52,12 @@ constexpr const SpeedRow* speedRowOf(AdvisorAction action) {
     return nullptr;
 }
 
-static_assert([] {
+constexpr bool inSpeedOrder() {
     for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
         if (static_cast<std::size_t>(kSpeeds[i].speed) != i) return false;
     }
     return true;
-}());
+}
+static_assert(inSpeedOrder(), "speedRow indexes kSpeeds by AutoSpeed");
 
 }  // namespace furnace
