@@ -164,23 +164,10 @@ private:
     }
 
     void text(std::string s, const FontSpec& font, Rgb colour, double x, double baseline) {
-        DrawOp op;
-        op.kind = DrawOp::Kind::Text;
-        op.text = std::move(s);
-        op.font = font;
-        op.colour = colour;
-        op.x = x;
-        op.y = baseline;
-        ops.push_back(std::move(op));
+        ops.push_back(textOp(std::move(s), font, colour, x, baseline));
     }
 
-    void fill(const Rect& box, Rgb colour) {
-        DrawOp op;
-        op.kind = DrawOp::Kind::Fill;
-        op.box = box;
-        op.colour = colour;
-        ops.push_back(std::move(op));
-    }
+    void fill(const Rect& box, Rgb colour) { ops.push_back(fillOp(box, colour)); }
 
     // A small button painted like the game's: a dark face, a warm rim, and a
     // lighter face when it is the one chosen; greyed when no press reaches it.
@@ -218,11 +205,7 @@ private:
 AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed speed, double height,
                            double scroll, TextMeasure& measure) {
     Layout layout(measure, kAdvisorWidth, scroll);
-    DrawOp face;
-    face.kind = DrawOp::Kind::Fill;
-    face.box = {0, 0, kAdvisorWidth, height};
-    face.colour = kFace;
-    layout.ops.push_back(face);
+    layout.ops.push_back(fillOp({0, 0, kAdvisorWidth, height}, kFace));
     layout.speeds(speed);
     for (const Row& r : content.rows) layout.row(r, content);
     // Content taller than the panel: a thin bar inside the rim says where
@@ -230,10 +213,7 @@ AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed spe
     const double full = layout.contentHeight();
     if (full > height + 0.5 && height > 2 * kScrollInset) {
         const double track = height - 2 * kScrollInset;
-        DrawOp bar;
-        bar.kind = DrawOp::Kind::Fill;
-        bar.box = {kAdvisorWidth - kScrollRight, kScrollInset, kScrollWidth, track};
-        bar.colour = kChartFace;
+        DrawOp bar = fillOp({kAdvisorWidth - kScrollRight, kScrollInset, kScrollWidth, track}, kChartFace);
         layout.ops.push_back(bar);
         const double thumb = std::max(kScrollThumb, track * height / full);
         bar.box.top = kScrollInset + (track - thumb) * std::clamp(scroll / (full - height), 0.0, 1.0);

@@ -45,25 +45,6 @@ std::vector<std::string> wrapped(std::string_view text, double width, TextMeasur
     return wrapProse(text, width, [&](std::string_view g) { return measure.width(font, g); });
 }
 
-DrawOp fill(const Rect& box, Rgb colour) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Fill;
-    op.box = box;
-    op.colour = colour;
-    return op;
-}
-
-DrawOp text(std::string s, const FontSpec& font, Rgb colour, double x, double baseline) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Text;
-    op.text = std::move(s);
-    op.font = font;
-    op.colour = colour;
-    op.x = x;
-    op.y = baseline;
-    return op;
-}
-
 // The baseline that centres a line of `font` in a band.
 double centred(TextMeasure& m, const FontSpec& font, double top, double height) {
     return top + (height - m.ascent(font) - m.descent(font)) / 2 + m.ascent(font);
@@ -71,10 +52,10 @@ double centred(TextMeasure& m, const FontSpec& font, double top, double height) 
 
 // A ring one pixel wide, `inset` from the edge of a panel `w` × `h`.
 void ring(DrawList& out, double w, double h, double inset, Rgb colour) {
-    out.push_back(fill({inset, inset, w - 2 * inset, 1}, colour));
-    out.push_back(fill({inset, h - inset - 1, w - 2 * inset, 1}, colour));
-    out.push_back(fill({inset, inset + 1, 1, h - 2 * inset - 2}, colour));
-    out.push_back(fill({w - inset - 1, inset + 1, 1, h - 2 * inset - 2}, colour));
+    out.push_back(fillOp({inset, inset, w - 2 * inset, 1}, colour));
+    out.push_back(fillOp({inset, h - inset - 1, w - 2 * inset, 1}, colour));
+    out.push_back(fillOp({inset, inset + 1, 1, h - 2 * inset - 2}, colour));
+    out.push_back(fillOp({w - inset - 1, inset + 1, 1, h - 2 * inset - 2}, colour));
 }
 
 double widest(const std::vector<std::string>& lines, TextMeasure& m, const FontSpec& font) {
@@ -99,16 +80,16 @@ public:
         box_.height = buttonsTop + kButtonHeight + kGapAbove;
         const double h = box_.height;
         DrawList& out = box_.ops;
-        out.push_back(fill({0, 0, w, h}, kPanel));
+        out.push_back(fillOp({0, 0, w, h}, kPanel));
         ring(out, w, h, 0, kOutline);
         ring(out, w, h, 1, kGold);
         ring(out, w, h, 2, kGoldDark);
         ring(out, w, h, 3, kOutline);
-        out.push_back(fill({1, 1, w - 2, 1}, kGoldLight));
-        out.push_back(fill({kRim, kRim, w - 2 * kRim, kStripHeight - 1}, kStrip));
-        out.push_back(fill({kRim, kRim + kStripHeight - 1, w - 2 * kRim, 1}, kGoldDark));
-        out.push_back(text(title_, kTitleFont, kButtonInk, (w - m_.width(kTitleFont, title_)) / 2,
-                           centred(m_, kTitleFont, kRim, kStripHeight - 1)));
+        out.push_back(fillOp({1, 1, w - 2, 1}, kGoldLight));
+        out.push_back(fillOp({kRim, kRim, w - 2 * kRim, kStripHeight - 1}, kStrip));
+        out.push_back(fillOp({kRim, kRim + kStripHeight - 1, w - 2 * kRim, 1}, kGoldDark));
+        out.push_back(textOp(title_, kTitleFont, kButtonInk, (w - m_.width(kTitleFont, title_)) / 2,
+                             centred(m_, kTitleFont, kRim, kStripHeight - 1)));
         for (DrawOp& op : content) out.push_back(std::move(op));
 
         std::vector<std::pair<std::string, double>> buttons{{"确定", kOkWidth}};
@@ -194,7 +175,7 @@ BoxPanel layoutBox(std::string_view title, std::string_view text, TextMeasure& m
     for (const auto& line : lines) {
         double x = kMargin;
         if (align == BoxAlign::Centre) x += (inner - measure.width(kTextFont, line)) / 2;
-        if (!line.empty()) content.push_back(furnace::text(line, kTextFont, kText, x, baseline));
+        if (!line.empty()) content.push_back(textOp(line, kTextFont, kText, x, baseline));
         baseline += kLine;
     }
     // A whole line's height each, not the font's: the box is then the same
@@ -226,8 +207,9 @@ BoxPanel layoutHelp(const HelpFacts& facts, TextMeasure& m, double room) {
         switch (item.is) {
             case Is::Heading:
                 if (i > 0) y += 8;
-                content.push_back(text(item.text, kHeadingFont, kHeading, left, y + m.ascent(kHeadingFont)));
-                content.push_back(fill({left, std::round(y + 20), right - left, 1}, kGoldDark));
+                content.push_back(
+                    textOp(item.text, kHeadingFont, kHeading, left, y + m.ascent(kHeadingFont)));
+                content.push_back(fillOp({left, std::round(y + 20), right - left, 1}, kGoldDark));
                 y += 27;
                 break;
             case Is::Term:
@@ -236,11 +218,11 @@ BoxPanel layoutHelp(const HelpFacts& facts, TextMeasure& m, double room) {
                 const bool term = item.is == Is::Term;
                 const FontSpec& font = item.is == Is::Note ? kNoteFont : kTextFont;
                 if (item.is == Is::Note) y += 8;
-                if (term) content.push_back(text(item.term, kTextFont, kTerm, left, y + ascent));
+                if (term) content.push_back(textOp(item.term, kTextFont, kTerm, left, y + ascent));
                 const double x = term ? left + termColumn : left;
                 const auto lines = wrapped(item.text, right - x, m, font);
                 for (const auto& line : lines) {
-                    content.push_back(text(line, font, item.is == Is::Note ? kNote : kText, x, y + ascent));
+                    content.push_back(textOp(line, font, item.is == Is::Note ? kNote : kText, x, y + ascent));
                     y += kLine;
                 }
                 y += kItemGap;

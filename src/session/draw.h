@@ -63,6 +63,11 @@ public:
 // Points at 96 DPI, as both front ends size their fonts: 9 pt = 12 px.
 int pixelSize(const FontSpec& font);
 
+// The two steps every list is mostly made of: a filled box, and text from
+// its baseline point in a font and a colour (unclipped).
+DrawOp fillOp(const Rect& box, Rgb colour);
+DrawOp textOp(std::string text, const FontSpec& font, Rgb colour, double x, double baseline);
+
 // The button under a point that takes presses, if any.
 const DrawOp* buttonAt(const DrawList& list, double x, double y);
 
