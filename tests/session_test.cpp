@@ -592,6 +592,21 @@ TEST(SessionHelp, HeadingsTermsAndKeysWhereTheFrontEndHasThem) {
     }
 }
 
+// A screen too short for the help (a high scale on a laptop) gets it wider
+// and shorter where it is wide enough, so that its 确定 stays on it.
+TEST(SessionHelp, AShortWideRoomTakesItWiderAndShorter) {
+    RecordingMeasure m;
+    const BoxPanel usual = layoutHelp(HelpFacts{}, m);
+    const double shorter = usual.height - 60;
+    const BoxPanel wide = layoutHelp(HelpFacts{}, m, 1000, shorter);
+    EXPECT_GT(wide.width, usual.width);
+    EXPECT_LE(wide.height, shorter);
+    expectWithin(wide, m);
+    EXPECT_EQ(layoutHelp(HelpFacts{}, m, 1000).width, usual.width) << "tall enough: as usual";
+    EXPECT_EQ(layoutHelp(HelpFacts{}, m, kBoxWidest, shorter).height, usual.height)
+        << "no wider room: as usual, and the front end copes";
+}
+
 TEST(SessionAdvisor, ItsHeightIsTheGamesTheRoomsOrItsContents) {
     using F = AdvisorFit;
     const struct {

@@ -188,7 +188,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showHelp() {
     QtMeasure measure(devicePixelRatioF());
-    GameBox box(QStringLiteral("帮助"), layoutHelp(HelpFacts{}, measure), this);
+    // On a short screen (a high scale on a laptop) the help is laid out
+    // wider, so that its 确定 stays on the screen.
+    const QScreen* on = screen();
+    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    const QSize border = frameGeometry().size() - size();
+    GameBox box(
+        QStringLiteral("帮助"),
+        layoutHelp(HelpFacts{}, measure, area.width() - border.width(), area.height() - border.height()),
+        this);
     box.exec();
 }
 

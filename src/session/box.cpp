@@ -184,13 +184,15 @@ BoxPanel layoutBox(std::string_view title, std::string_view text, TextMeasure& m
     return frame.close(std::move(content), height, more);
 }
 
-BoxPanel layoutHelp(const HelpFacts& facts, TextMeasure& m, double room) {
+namespace {
+
+// The help laid out `width` wide.
+BoxPanel helpAt(const HelpFacts& facts, TextMeasure& m, double width) {
     using Is = HelpItem::Is;
     constexpr FontSpec kHeadingFont{Face::Song, 10.5, true};
     constexpr FontSpec kNoteFont{Face::Song, 8.25, false};
     constexpr double kItemGap = 4;
     const auto items = helpItems(facts);
-    const double width = std::max(kNarrowest, std::min(room, kBoxWidest));
     const double left = kMargin, right = width - kMargin;
     // Terms stand in a column of their own, their meanings beside them.
     double termColumn = 0;
@@ -232,6 +234,20 @@ BoxPanel layoutHelp(const HelpFacts& facts, TextMeasure& m, double room) {
     }
     Frame frame("帮助", width, m);
     return frame.close(std::move(content), y - kItemGap - Frame::contentTop(), {});
+}
+
+}  // namespace
+
+BoxPanel layoutHelp(const HelpFacts& facts, TextMeasure& measure, double room, double roomHeight) {
+    // A screen too short for the help gets it wider, in fewer lines, where
+    // it is wide enough.
+    double width = std::max(kNarrowest, std::min(room, kBoxWidest));
+    BoxPanel help = helpAt(facts, measure, width);
+    while (help.height > roomHeight && width < room) {
+        width = std::min(room, width + 48);
+        help = helpAt(facts, measure, width);
+    }
+    return help;
 }
 
 KeyCommand keyCommand(Key key, bool boxOpen) {

@@ -37,8 +37,11 @@ struct HelpFacts {
     bool menu = true;      // a right-click opens the game's menu
 };
 
-// The help: how to play, what the advisor's figures mean, the keys.
-BoxPanel layoutHelp(const HelpFacts& facts, TextMeasure& measure, double room = kBoxWidest);
+// The help: how to play, what the advisor's figures mean, the keys. `room`
+// is the most width the front end has for it; where it is taller than
+// `roomHeight`, it is laid out wider, up to `room`, in fewer lines.
+BoxPanel layoutHelp(const HelpFacts& facts, TextMeasure& measure, double room = kBoxWidest,
+                    double roomHeight = 1e9);
 
 // The keys the game answers, as a front end names them, and what they do.
 enum class Key { Return, Escape, F1, F2, Other };
