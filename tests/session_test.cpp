@@ -161,6 +161,8 @@ TEST(SessionAdvisor, TheGameOverTextSaysWhatComesNextOnThisFrontEnd) {
 }
 
 // The advisor's button 按建议放置 on the panel as it is drawn.
+// Not of a temporary: the op would dangle.
+const DrawOp* placeButton(const AdvisorPanel&&) = delete;
 const DrawOp* placeButton(const AdvisorPanel& panel) {
     for (const DrawOp& op : panel.ops) {
         if (op.kind == DrawOp::Kind::Button && op.action == AdvisorAction::PlaceSuggested) return &op;
@@ -203,7 +205,8 @@ TEST(SessionAdvisor, PlaceSuggestedReachesThePlanAfterAPunchThroughThePanelsOwnB
         ASSERT_EQ(g.s.advisorContent().suggestedBoosts, 0) << "the plan places none on the second hole";
 
         FixedMeasure m;
-        const DrawOp* before = placeButton(g.s.advisorPanel(m, 2000, 0));
+        const auto first = g.s.advisorPanel(m, 2000, 0);
+        const DrawOp* before = placeButton(first);
         ASSERT_TRUE(before);
         EXPECT_FALSE(before->disabled);
         EXPECT_TRUE(g.act(AdvisorAction::PlaceSuggested).accepted);
@@ -234,7 +237,8 @@ TEST(SessionAdvisor, PlaceSuggestedIsGreyedWhileTheStatisticsWindowDeadensThePan
     EXPECT_EQ(g.count(), 3);
 
     g.press("tongji");  // the window goes, the panel's buttons come back
-    const DrawOp* back = placeButton(g.s.advisorPanel(m, 2000, 0));
+    const auto again = g.s.advisorPanel(m, 2000, 0);
+    const DrawOp* back = placeButton(again);
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->disabled);
     EXPECT_NE(back->colour, button->colour) << "greyed, it looked it";
