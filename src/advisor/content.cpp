@@ -148,6 +148,24 @@ void writeLuck(Writer& w, const AdvisorInput& in, const std::optional<LuckFigure
     w.place(Style::Chart);
 }
 
+// The line a folded advisor shows: the run's progress while one runs, else
+// what the panel that is open will do next.
+std::string stripOf(const AdvisorInput& in, const Figures& f, const TargetFigures* autoTarget) {
+    if (in.profession == 0 || in.piece == 0 || in.over) return "";
+    if (autoTarget) {
+        return "自动加工到 +" + std::to_string(autoTarget->target) + "：已加工 " + whole(in.autoAttempts) +
+               " 次，预计还要平均 " + tenths(autoTarget->attempts.mean) + " 次";
+    }
+    if (f.punching && (in.panel == Panel::Punching || !f.processing)) {
+        if (f.punching->hole == 0) return "已打满 " + std::to_string(holeLimit(in.piece)) + " 孔";
+        return "第 " + std::to_string(f.punching->hole) + " 孔：" + holeChances(f.punching->now);
+    }
+    if (f.processing) {
+        return "+" + std::to_string(in.level) + " 加工：本次成功率 " + percentText(f.processing->chance);
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string percentText(double chance) { return odds::percentText(chance) + "%"; }
@@ -182,6 +200,7 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
             return nullptr;
         }();
         if (autoTarget) writeAuto(w, in, *autoTarget);
+        c.strip = stripOf(in, figures, autoTarget);
         if (figures.processing) writeProcessing(w, in, *figures.processing);
         if (figures.punching) {
             writePunching(w, in, *figures.punching);

@@ -69,6 +69,9 @@ struct AdvisorContent {
     // Whether a press of that button changes anything now: the count is not
     // the suggestion yet and the panel's + or − can move it there.
     bool placeable = false;
+    // The advisor folded to one line (a phone's strip): the next attempt's
+    // chances, or how far an automatic run has come.
+    std::string strip;
     Figures figures;
 };
 

@@ -1,10 +1,13 @@
 #include "session/session.h"
 
+#include <algorithm>
+
 #include "advisor/game_view.h"
 #include "flow/wiring.h"
 #include "model/catalogue.h"
 #include "panels/auto_processing.h"
 #include "session/window_paint.h"
+#include "ui/control_groups.h"
 
 namespace furnace {
 
@@ -42,18 +45,43 @@ void Session::fresh() {
 bool Session::catchUp(std::int64_t now) {
     if (refused()) return false;
     Window& w = form_->w;
-    const auto due = w.nextDue();
     const std::int64_t time = gameTime(now);
+    const auto due = w.nextDue();
     const bool ticks = !w.closed() && due && *due <= time;
+    const bool repeated = repeatHeld(time);
     w.advanceTo(time);
-    return ticks;
+    return ticks || repeated;
+}
+
+// The presses of a held + or − due by `until`, in time order with the
+// window's own ticks.
+bool Session::repeatHeld(std::int64_t until) {
+    Window& w = form_->w;
+    bool pressed = false;
+    while (finger_ && finger_->repeatDue && *finger_->repeatDue <= until && !refused() && !w.closed()) {
+        const std::int64_t at = *finger_->repeatDue;
+        if (at > w.now()) w.advanceTo(at);
+        if (refused() || w.closed()) break;
+        // A count that can go no further, or a panel gone: the hold ends.
+        const auto hit = w.hitTest(finger_->at->x, finger_->at->y);
+        if (!hit || !w.control(*hit).enabled || !w.control(*hit).shown) {
+            finger_->repeatDue.reset();
+            break;
+        }
+        w.click(finger_->at->x, finger_->at->y);
+        pressed = true;
+        ++finger_->presses;
+        finger_->repeatDue = at + kHoldRepeat;
+    }
+    return pressed;
 }
 
 Outcome Session::done(bool accepted, bool changed) const { return {accepted, changed, nextDue()}; }
 
 std::optional<std::int64_t> Session::nextDue() const {
     if (refused() || form_->w.closed()) return std::nullopt;
-    const auto due = form_->w.nextDue();
+    auto due = form_->w.nextDue();
+    if (finger_ && finger_->repeatDue) due = due ? std::min(*due, *finger_->repeatDue) : *finger_->repeatDue;
     if (!due) return std::nullopt;
     return *due + origin_;
 }
@@ -62,6 +90,38 @@ Outcome Session::press(double x, double y, std::int64_t now, ClickResult* met) {
     const bool ticked = catchUp(now);
     if (refused()) return done(false, ticked);
     const ClickResult click = form_->w.click(x, y);
+    if (met) *met = click;
+    return done(true, true);
+}
+
+Outcome Session::fingerDown(double x, double y, double reach, std::int64_t now) {
+    const bool ticked = catchUp(now);
+    finger_.reset();
+    if (refused()) return done(false, ticked);
+    const Window& w = form_->w;
+    Finger f;
+    f.at = w.tapPoint(x, y, reach);
+    if (f.at) {
+        const auto hit = w.hitTest(f.at->x, f.at->y);
+        const std::string_view name = hit ? w.control(*hit).def->name : std::string_view{};
+        if (std::ranges::find(kRepeatOnHold, name) != kRepeatOnHold.end()) f.repeatDue = gameTime(now) + kHoldDelay;
+    }
+    finger_ = f;
+    return done(true, ticked);
+}
+
+Outcome Session::fingerUp(std::int64_t now, ClickResult* met) {
+    const bool ticked = catchUp(now);
+    const std::optional<Finger> f = finger_;
+    finger_.reset();
+    if (refused() || !f) return done(!refused(), ticked);
+    // A hold that repeated has pressed already.
+    if (f->presses > 0) return done(true, ticked);
+    if (!f->at) {
+        if (met) *met = ClickResult{};
+        return done(true, ticked);
+    }
+    const ClickResult click = form_->w.click(f->at->x, f->at->y);
     if (met) *met = click;
     return done(true, true);
 }
@@ -115,6 +175,7 @@ Outcome Session::dismissBox(std::int64_t now) {
 }
 
 void Session::newGame(std::int64_t now) {
+    finger_.reset();
     box_.reset();
     ended_ = false;
     origin_ = now;

@@ -50,6 +50,18 @@ public:
     // A left press at a logical point of the window; `met`, if given, learns
     // what the click rule did with it (nothing when the press is refused).
     Outcome press(double x, double y, std::int64_t now, ClickResult* met = nullptr);
+    // A finger on the window, down at a logical point and reaching `reach`
+    // logical pixels around it (Window::tapPoint). Lifted, it is one tap:
+    // one press, however fast the taps come (a phone has no double-click).
+    // Held on the boost count's + or −, it presses once after kHoldDelay and
+    // again every kHoldRepeat until lifted. A finger that moves (a pan, a
+    // pinch) presses nothing. `met` learns what the tap met: nothing where
+    // no control lay within reach.
+    Outcome fingerDown(double x, double y, double reach, std::int64_t now);
+    Outcome fingerUp(std::int64_t now, ClickResult* met = nullptr);
+    void fingerMoved() { finger_.reset(); }
+    static constexpr std::int64_t kHoldDelay = 400;
+    static constexpr std::int64_t kHoldRepeat = 75;
     // One of the advisor's buttons, or showing and hiding it.
     Outcome act(AdvisorAction action, std::int64_t now);
     // Time passing: every tick due by `now`.
@@ -118,6 +130,15 @@ private:
     Outcome done(bool accepted, bool changed) const;
     void fresh();
 
+    // A finger that is down: where it presses, and in game time when a held
+    // + or − next repeats (none for a control that does not repeat).
+    struct Finger {
+        std::optional<Point> at;
+        std::optional<std::int64_t> repeatDue;
+        int presses = 0;
+    };
+    bool repeatHeld(std::int64_t until);
+
     RandomSource& rng_;
     std::unique_ptr<BoxHost> host_;
     std::unique_ptr<Form1> form_;
@@ -128,6 +149,7 @@ private:
     bool advisorShown_ = true;
     bool keyboard_ = true;
     advisor::FrontEnd frontEnd_ = advisor::FrontEnd::Desktop;
+    std::optional<Finger> finger_;
     double advisorScroll_ = 0;
     double advisorContent_ = 0;  // the content's and the panel's height when last laid out
     double advisorHeight_ = 0;

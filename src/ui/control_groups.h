@@ -16,6 +16,8 @@ inline constexpr std::array<std::string_view, 3> kFurnaces = {"jgl", "dkl", "xql
 
 // The punching panel's boost slot: the item, its frame, the count and + and −.
 inline constexpr std::array<std::string_view, 5> kBoostSlot = {"sx", "sxk", "sxgs", "jia", "jian"};
+// What a finger held down presses again and again: the boost count's + and −.
+inline constexpr std::array<std::string_view, 2> kRepeatOnHold = {"jia", "jian"};
 // The figures of the next hole: success rate, hole number and gold cost.
 inline constexpr std::array<std::string_view, 3> kNextHoleFigures = {"cglxs", "dkx", "dkq"};
 // Everything on the punching panel but its background and the materials:

@@ -1,6 +1,7 @@
 #include "ui/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -83,6 +84,33 @@ ClickResult Window::click(double x, double y) {
     handler(c.def->index);
     result.handled = true;
     return result;
+}
+
+std::optional<Point> Window::tapPoint(double x, double y, double reach) const {
+    const auto operates = [&](std::size_t slot) {
+        return controls_[slot].def->clickable && static_cast<bool>(clickHandlers_[slot]);
+    };
+    const auto under = hitTest(x, y);
+    if (under && operates(static_cast<std::size_t>(*under))) return Point{x, y};
+    std::optional<Point> best;
+    double bestDistance = reach;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const auto& c = controls_[i];
+        if (c.def->kind == Kind::Timer || !c.shown || !c.enabled || !operates(i)) continue;
+        const auto id = static_cast<ControlId>(i);
+        const Rect r = rect(id);
+        if (r.width <= 0 || r.height <= 0) continue;
+        // The nearest point half a pixel inside, so that it lies in the rectangle.
+        const double inset = std::min({0.5, r.width / 2, r.height / 2});
+        const Point p{std::clamp(x, r.left + inset, r.left + r.width - inset),
+                      std::clamp(y, r.top + inset, r.top + r.height - inset)};
+        const double d = std::hypot(p.x - x, p.y - y);
+        // A control covered where the finger is nearest is not pressed through its cover.
+        if (d > bestDistance || hitTest(p.x, p.y) != id) continue;
+        bestDistance = d;
+        best = p;
+    }
+    return best;
 }
 
 void Window::onClick(std::string_view name, const ClickHandler& handler) {

@@ -79,6 +79,12 @@ public:
     // operation; nothing beneath it sees the click.
     std::optional<ControlId> hitTest(double x, double y) const;
     ClickResult click(double x, double y);
+    // Where a finger's tap at a point presses, for a finger that covers
+    // `reach` logical pixels around it: the point itself when a control with
+    // a click operation (enabled or not) lies there; else, within reach, the
+    // nearest visible point of the nearest enabled control with one; else
+    // nothing (a tap on a picture or the background far from any control).
+    std::optional<Point> tapPoint(double x, double y, double reach) const;
     void onClick(std::string_view name, const ClickHandler& handler);
 
     // Timers on a virtual clock in milliseconds.

@@ -15,6 +15,7 @@
 
 #include "session/box.h"
 #include "session/session.h"
+#include "session/view.h"
 #include "web/encode.h"
 #include "web/state_lines.h"
 #include "web/web_roll.h"
@@ -76,6 +77,7 @@ struct Page {
     std::string reply;
     std::string given;  // bytes the page hands over (web_buffer)
     bool keyboard = true;
+    Camera camera;
 };
 
 Page& page() {
@@ -128,6 +130,52 @@ EMSCRIPTEN_KEEPALIVE const char* web_title() {
 // returns when the next tick is due on that clock, or -1 when none is.
 EMSCRIPTEN_KEEPALIVE double web_press(double x, double y, double now) {
     return due(session().press(x, y, ms(now)));
+}
+
+// A finger on the window (Session::fingerDown): down at a logical point,
+// reaching `reach` logical pixels; lifted, 1 when its tap met a control
+// within reach, 0 when it met nothing (the page then reads a double tap as
+// the camera's); moved, a pan or a pinch that presses nothing.
+EMSCRIPTEN_KEEPALIVE double web_finger_down(double x, double y, double reach, double now) {
+    return due(session().fingerDown(x, y, reach, ms(now)));
+}
+EMSCRIPTEN_KEEPALIVE int web_finger_up(double now) {
+    ClickResult met;
+    met.hit = -1;  // a hold that repeated met its control
+    session().fingerUp(ms(now), &met);
+    return met.hit ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void web_finger_moved() { session().fingerMoved(); }
+
+// The camera over the window (session/view.h), in the CSS pixels of the
+// game's box: its size, the player's gestures, the whole window again, and
+// following the window after a change (1 when the view moved). web_view
+// gives the view as scale, x, y, then 1 when the player is zoomed in.
+EMSCRIPTEN_KEEPALIVE void web_view_box(double width, double height) {
+    page().camera.setBox({width, height}, session().form().w);
+}
+EMSCRIPTEN_KEEPALIVE void web_view_pinch(double x, double y, double factor) {
+    if (factor > 0 && std::isfinite(factor)) page().camera.pinch({x, y}, factor);
+}
+EMSCRIPTEN_KEEPALIVE void web_view_pan(double dx, double dy) { page().camera.pan(dx, dy); }
+EMSCRIPTEN_KEEPALIVE void web_view_double_tap(double x, double y) { page().camera.doubleTap({x, y}); }
+EMSCRIPTEN_KEEPALIVE void web_view_whole() { page().camera.showWhole(); }
+EMSCRIPTEN_KEEPALIVE int web_view_follow() { return page().camera.follow(session().form().w) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* web_view() {
+    const View& v = page().camera.view();
+    Encoder e;
+    e.f64(v.scale);
+    e.f64(v.x);
+    e.f64(v.y);
+    e.f64(v != page().camera.whole() ? 1 : 0);
+    return reply(e);
+}
+
+// The advisor folded to one line, for a phone's strip.
+EMSCRIPTEN_KEEPALIVE const char* web_strip() {
+    Encoder e;
+    e.text(session().advisorContent().strip);
+    return reply(e);
 }
 
 // An action of the advisor's (its numbers are AdvisorAction's).
