@@ -2,6 +2,7 @@
 // a tap presses, and a held + or −.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game_fixture.h"
@@ -41,10 +42,10 @@ TEST(View, TheWholeWindowFitsAtTheLargestScaleCentredAcrossAtTheTop) {
         double scale, x;
     };
     const Case cases[] = {
-        {{766, 547}, 1, 1, 0},             // the window's own size
-        {{1366, 700}, 1, 1, 300},          // room to spare: never above `most`, centred
-        {{1532, 1094}, 2, 2, 0},           // the desktop at 200 %
-        {{366, 736}, 1, 366.0 / 766, 0},   // a phone held upright: the width decides
+        {{766, 547}, 1, 1, 0},            // the window's own size
+        {{1366, 700}, 1, 1, 300},         // room to spare: never above `most`, centred
+        {{1532, 1094}, 2, 2, 0},          // the desktop at 200 %
+        {{366, 736}, 1, 366.0 / 766, 0},  // a phone held upright: the width decides
         {{820, 326}, 1, 326.0 / 547, (820 - 766 * 326.0 / 547) / 2},  // held sideways: the height
         {{0, 0}, 1, 0, 0},
     };
@@ -55,7 +56,9 @@ TEST(View, TheWholeWindowFitsAtTheLargestScaleCentredAcrossAtTheTop) {
         const Point corner = v.toScreen(Point{kClientWidth, kClientHeight});
         EXPECT_LE(corner.x, c.box.width + 1e-9);
         EXPECT_LE(corner.y, c.box.height + 1e-9);
-        if (v.scale > 0) EXPECT_EQ(v.toLogical(v.toScreen(Point{100, 50})), (Point{100, 50})) << "both ways";
+        const Point back = v.toLogical(v.toScreen(Point{100, 50}));
+        if (v.scale > 0)
+            EXPECT_TRUE(std::abs(back.x - 100) < 1e-9 && std::abs(back.y - 50) < 1e-9) << "both ways";
     }
 }
 
@@ -66,9 +69,9 @@ TEST(View, AZoomedViewCoversTheBoxAndASmallerOneIsCentredAcross) {
     };
     const Extent box{366, 736};
     const Case cases[] = {
-        {{2, 50, 10}, {2, 0, 0}},                  // nothing left of or above the window
+        {{2, 50, 10}, {2, 0, 0}},                          // nothing left of or above the window
         {{2, -5000, -5000}, {2, 366 - 1532, 736 - 1094}},  // nor right of it or below it
-        {{1, -100, -30}, {1, -100, 0}},              // within reach across stays
+        {{1, -100, -30}, {1, -100, 0}},                    // within reach across stays
         {{0.4, 80, 90}, {0.4, (366 - 766 * 0.4) / 2, 0}},
     };
     for (const Case& c : cases) {

@@ -104,7 +104,8 @@ Outcome Session::fingerDown(double x, double y, double reach, std::int64_t now) 
     if (f.at) {
         const auto hit = w.hitTest(f.at->x, f.at->y);
         const std::string_view name = hit ? w.control(*hit).def->name : std::string_view{};
-        if (std::ranges::find(kRepeatOnHold, name) != kRepeatOnHold.end()) f.repeatDue = gameTime(now) + kHoldDelay;
+        if (std::find(kRepeatOnHold.begin(), kRepeatOnHold.end(), name) != kRepeatOnHold.end())
+            f.repeatDue = gameTime(now) + kHoldDelay;
     }
     finger_ = f;
     return done(true, ticked);

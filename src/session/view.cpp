@@ -118,7 +118,9 @@ std::optional<std::pair<Rect, double>> Camera::framing(const Window& w) const {
         const double scale = std::min({box_.width / r.width, box_.height / r.height, mostScale()});
         if (scale >= kReadable) return std::pair{r, scale};
     }
-    return std::pair{rows, std::max(kReadable, std::min({box_.width / rows.width, box_.height / rows.height, mostScale()}))};
+    return std::pair{
+        rows,
+        std::max(kReadable, std::min({box_.width / rows.width, box_.height / rows.height, mostScale()}))};
 }
 
 bool Camera::follow(const Window& w) {

@@ -33,7 +33,7 @@ LICENCES = {
 GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/session', 'src/web/page']
 # The page's own colour, for the phone's bars around it.
 THEME = '#141110'
-PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'box.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js',
+PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'box.js', 'camera.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js',
               'main.js', 'kept.js', 'layout.js', 'notice.js', 'pictures.js', 'png.js', 'wire.js']
 
 

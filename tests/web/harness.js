@@ -126,16 +126,22 @@ async function open(
   return page;
 }
 
-// Where a logical point of the canvas is on the page, at whatever scale the
-// page shows the game.
+// Where a logical point of the window is on the page, wherever the camera
+// shows it, and whether the game's box shows it.
 async function pagePoint(page, x, y) {
-  const box = await (await page.$("#screen")).boundingBox();
-  return { x: box.x + (x * box.width) / 766, y: box.y + (y * box.height) / 547 };
+  const r = await page.evaluate((x, y) => furnace.cssRect(x, y, 0, 0), x, y);
+  const inside = r.left >= r.box.left && r.left < r.box.right && r.top >= r.box.top && r.top < r.box.bottom;
+  return { x: r.left, y: r.top, inside };
 }
 
-// A tap at a logical point of the canvas.
+// A tap at a logical point of the window. Where the camera shows a framed
+// panel and not the point, the player first asks for the whole window (全图).
 async function tap(page, x, y) {
-  const p = await pagePoint(page, x, y);
+  let p = await pagePoint(page, x, y);
+  if (!p.inside) {
+    await page.tap("#view-whole");
+    p = await pagePoint(page, x, y);
+  }
   await page.touchscreen.tap(p.x, p.y);
 }
 

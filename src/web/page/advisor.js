@@ -21,6 +21,7 @@ export class AdvisorPanel {
     this.content = 0;
     this.scroll = 0;
     this.shownKey = "";
+    this.folded = false; // into the page's strip: nothing of the panel is shown
   }
 
   get shown() {
@@ -41,8 +42,8 @@ export class AdvisorPanel {
   // the screen shows (beside the game it grows with its content) and keeps
   // its scroll.
   paint(deviceRatio, force = false) {
-    this.element.hidden = !this.shown;
-    if (!this.shown) return;
+    this.element.hidden = !this.shown || this.folded;
+    if (this.element.hidden) return;
     const asked = performance.now();
     const r = reply(this.game, this.game._web_advisor(this.room, this.beside ? 1 : 0));
     this.content = r.f64();

@@ -9,17 +9,18 @@ export function fontOf(face, px, bold) {
   return (bold ? "bold " : "") + px + "px " + FACES[face];
 }
 
-// Paints `ops` on `ctx` at `ratio` device pixels to the logical one. Returns
-// the names of pictures not loaded yet (they are left out this time); one
-// that cannot be had is left out and not waited for.
-export function replay(ctx, ops, ratio, pictures) {
+// Paints `ops` on `ctx` at `ratio` device pixels to the logical one, the
+// logical origin at the device pixel `origin` (whole pixels). Returns the
+// names of pictures not loaded yet (they are left out this time); one that
+// cannot be had is left out and not waited for.
+export function replay(ctx, ops, ratio, pictures, origin = { x: 0, y: 0 }) {
   const missing = [];
-  ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+  ctx.setTransform(ratio, 0, 0, ratio, origin.x, origin.y);
   ctx.textBaseline = "alphabetic";
   for (const op of ops) {
     switch (op.kind) {
       case "picture":
-        if (pictures.loaded(op.asset)) drawPicture(ctx, pictures.get(op.asset), op.x, op.y, ratio);
+        if (pictures.loaded(op.asset)) drawPicture(ctx, pictures.get(op.asset), op.x, op.y, ratio, origin);
         else if (!pictures.lost(op.asset)) missing.push(op.asset);
         break;
       case "fill":
@@ -74,11 +75,11 @@ function text(ctx, op, colour) {
   ctx.restore();
 }
 
-function drawPicture(ctx, entry, x, y, ratio) {
+function drawPicture(ctx, entry, x, y, ratio, origin) {
   // Translucent pixels are blended as Qt blends them, a shade off otherwise.
   if (entry.translucent && ratio === entry.scale) {
-    const left = Math.round(x * ratio);
-    const top = Math.round(y * ratio);
+    const left = Math.round(x * ratio) + origin.x;
+    const top = Math.round(y * ratio) + origin.y;
     const under = ctx.getImageData(left, top, entry.width, entry.height);
     blendOver(under.data, entry.translucent);
     ctx.putImageData(under, left, top);

@@ -35,6 +35,25 @@ export class Driver {
     this.follow(this.game._web_press(x, y, this.now()));
   }
 
+  // A finger on the window (the module's tap rule and held + or −); lifted,
+  // whether its tap met a control within reach.
+  fingerDown(x, y, reach) {
+    if (this.stopped) return;
+    this.follow(this.game._web_finger_down(x, y, reach, this.now()));
+  }
+
+  fingerUp() {
+    if (this.stopped) return true;
+    const met = this.game._web_finger_up(this.now()) === 1;
+    this.follow(this.game._web_next_due());
+    return met;
+  }
+
+  fingerMoved() {
+    this.game._web_finger_moved();
+    this.schedule(this.game._web_next_due());
+  }
+
   act(action) {
     if (this.stopped) return;
     this.follow(this.game._web_act(action, this.now()));

@@ -1,12 +1,20 @@
-// For the page's tests: the visible state, scripted draws, the draws made,
+// For the page's tests: the camera's view, the visible state, scripted draws, the draws made,
 // a catch-up after the test has moved the clock, a reply's bytes, the
 // buttons of the box that is up (in the page's coordinates), what the
 // advisor's panel painted (its texts, its buttons in the panel's CSS pixels,
 // and how long the module took for it) and which copy of a picture is drawn.
 import { reply, readTexts } from "./wire.js";
 
-export function testHooks({ game, driver, advisor, pictures, boxes }) {
+export function testHooks({ game, driver, advisor, pictures, boxes, view, canvas }) {
   return {
+    // The camera's view, and where a logical rectangle of the window is on
+    // the page (CSS pixels of the viewport).
+    view: () => ({ scale: view.scale, x: view.x, y: view.y, zoomed: view.zoomed }),
+    cssRect: (x, y, w, h) => {
+      const r = canvas.getBoundingClientRect();
+      const b = view.toBox(x, y, w, h);
+      return { left: r.left + b.x, top: r.top + b.y, width: b.w, height: b.h, box: { left: r.left, top: r.top, right: r.right, bottom: r.bottom } };
+    },
     ready: false,
     firstFrame: 0,
     catchUp: () => driver.catchUp(),

@@ -2,10 +2,12 @@
 // is scaled as a whole to the largest size the visible viewport holds, never
 // above 100 %, so that it is never cut and never needs a sideways scroll.
 // The advisor stands beside it when the two fit side by side at nearly the
-// game's own scale (a wide window, a phone held sideways); otherwise it is a
-// sheet at the foot of the screen, filling the room below the game where
-// there is enough (a phone held upright), else over the game's lower part,
-// closed by its button.
+// game's own scale (a wide window, a phone held sideways). Where the whole
+// window would be too small to read (a phone held upright), the game's box
+// takes the whole room and the module's camera shows the window in it, and
+// the advisor is a strip at the foot that opens into a sheet. Otherwise the
+// advisor is a sheet at the foot, filling the room below the game where there
+// is enough, else over the game's lower part, closed by its button.
 
 // The game's and the advisor's sizes in logical pixels, written into the
 // page from the module's own when the site is built.
@@ -16,26 +18,40 @@ const PAD = 12;
 const GAP = 12;
 const BAR = 40; // the row of buttons above the game
 const LEAST_SHEET = 240; // below this the sheet goes over the game
+export const STRIP = 48; // the advisor folded to one line at the foot
+// Below this the whole window's text is too small to read: the camera's
+// box (the module frames a panel in it at a readable size).
+const READABLE = 0.75;
 
 export function viewport() {
   const v = window.visualViewport;
   return v ? { width: v.width, height: v.height } : { width: innerWidth, height: innerHeight };
 }
 
-// { scale, beside, advisor: { scale, height } }: the advisor's height is in
-// its own logical pixels, what the screen shows of it. `lines` is the height
-// of what else the page shows above or below the game (a notice, the
-// 重新开始 row): the game and a sheet below it make room for it.
+// { scale, box, beside, strip, advisor: { scale, height } }: `scale` is the
+// whole window's in `box`, the game's box in CSS pixels; the advisor's
+// height is in its own logical pixels, what the screen shows of it. `lines`
+// is the height of what else the page shows above or below the game (a
+// notice, the 重新开始 row): the game and a sheet below it make room for it.
 export function fit({ width, height }, advisorShown, lines = 0) {
   const room = { width: width - 2 * PAD, height: height - 2 * PAD - BAR - lines };
   const alone = Math.min(1, room.width / GAME.width, room.height / GAME.height);
   const pair = Math.min(1, (room.width - GAP) / (GAME.width + ADVISOR_WIDTH), room.height / GAME.height);
-  if (!advisorShown) return { scale: alone, beside: false, advisor: null };
-  if (pair >= 0.8 * alone) {
-    return { scale: pair, beside: true, advisor: { scale: pair, height: room.height / pair } };
-  }
+  const sized = (scale) => ({ width: GAME.width * scale, height: GAME.height * scale });
   const k = Math.min(1, (width - 2 * PAD) / ADVISOR_WIDTH);
+  if (advisorShown && pair >= 0.8 * alone) {
+    return { scale: pair, box: sized(pair), beside: true, strip: false, advisor: { scale: pair, height: room.height / pair } };
+  }
+  if (alone < READABLE) {
+    const box = { width: room.width, height: room.height - (advisorShown ? STRIP + GAP : 0) };
+    const scale = Math.min(1, box.width / GAME.width, box.height / GAME.height);
+    if (!advisorShown) return { scale, box, beside: false, strip: false, advisor: null };
+    const below = height - (2 * PAD + BAR + lines + GAME.height * scale) - GAP;
+    const sheet = Math.max(below, 0.6 * height);
+    return { scale, box, beside: false, strip: true, advisor: { scale: k, height: sheet / k } };
+  }
+  if (!advisorShown) return { scale: alone, box: sized(alone), beside: false, strip: false, advisor: null };
   const below = height - (2 * PAD + BAR + lines + GAME.height * alone) - GAP;
   const sheet = below >= LEAST_SHEET ? below : 0.6 * height;
-  return { scale: alone, beside: false, advisor: { scale: k, height: sheet / k } };
+  return { scale: alone, box: sized(alone), beside: false, strip: false, advisor: { scale: k, height: sheet / k } };
 }

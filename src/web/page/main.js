@@ -4,18 +4,16 @@
 // and the help.
 import { AdvisorPanel } from "./advisor.js";
 import { BoxLayer } from "./box.js";
+import { View, listenToFingers } from "./camera.js";
 import { fontOf, measurer, replay } from "./draw.js";
 import { Driver } from "./driver.js";
 import { testHooks } from "./hooks.js";
 import { KeptSession } from "./kept.js";
 import { advisorWanted, hasKeyboard, listenForKeys, rememberAdvisor } from "./keys.js";
-import { GAME, fit, viewport } from "./layout.js";
+import { fit, viewport } from "./layout.js";
 import { Notices } from "./notice.js";
 import { Pictures } from "./pictures.js";
 import { learnKinds, readNumbers, readOps, reply } from "./wire.js";
-
-const WIDTH = GAME.width;
-const HEIGHT = GAME.height;
 
 const stage = document.getElementById("stage");
 const gameEl = document.getElementById("game");
@@ -26,6 +24,9 @@ const boxEl = document.getElementById("box");
 const toggleButton = document.getElementById("advisor-toggle");
 const endEl = document.getElementById("end");
 const noticeEl = document.getElementById("notice");
+const stripEl = document.getElementById("advisor-strip");
+const handleEl = document.getElementById("advisor-handle");
+const wholeButton = document.getElementById("view-whole");
 const pictures = new Pictures(JSON.parse(document.getElementById("pictures").textContent).files);
 const measure = measurer(document.createElement("canvas").getContext("2d"));
 
@@ -35,7 +36,10 @@ let advisor = null;
 let boxes = null;
 let numbers = null; // the module's numbers for actions, keys and draw kinds (web_numbers)
 let kept = null;
-let ratio = 1;
+let view = null; // the module's camera, as it last gave it
+let ratio = 1; // device pixels to the logical one
+let strip = false; // the advisor folded to a strip at the foot (a phone held upright)
+let sheetOpen = false; // the strip opened into the sheet
 let started = false; // the first frame is painted: later layouts repaint
 let painted = false;
 let paintQueued = false;
@@ -54,30 +58,76 @@ function linesHeight() {
   return sum;
 }
 
-// The game scaled to the screen, its canvas's pixels the device's own so
-// that text and pictures stay sharp; the advisor beside it or as a sheet.
+const deviceRatio = () => window.devicePixelRatio || 1;
+
+// The game's box sized to the screen, its canvas's pixels the device's own
+// so that text and pictures stay sharp, the module's camera showing the
+// window in it; the advisor beside it, as a sheet, or as a strip.
 function applyLayout() {
   const f = fit(viewport(), advisor.shown, linesHeight());
-  const s = f.scale;
-  gameEl.style.width = WIDTH * s + "px";
-  gameEl.style.height = HEIGHT * s + "px";
-  canvas.style.width = WIDTH * s + "px";
-  canvas.style.height = HEIGHT * s + "px";
-  ratio = (window.devicePixelRatio || 1) * s;
-  pictures.setRatio(ratio);
-  canvas.width = Math.round(WIDTH * ratio);
-  canvas.height = Math.round(HEIGHT * ratio);
+  gameEl.style.width = f.box.width + "px";
+  gameEl.style.height = f.box.height + "px";
+  canvas.style.width = f.box.width + "px";
+  canvas.style.height = f.box.height + "px";
+  canvas.width = Math.round(f.box.width * deviceRatio());
+  canvas.height = Math.round(f.box.height * deviceRatio());
+  game._web_view_box(f.box.width, f.box.height);
+  readView();
   stage.classList.toggle("beside", f.beside);
+  strip = f.strip;
+  if (!strip) sheetOpen = false;
+  showStrip();
   advisor.element.classList.toggle("sheet", !f.beside);
-  advisor.place(f.advisor, f.beside);
+  advisor.place(f.advisor && strip ? { ...f.advisor, height: f.advisor.height - handleEl.offsetHeight / f.advisor.scale } : f.advisor, f.beside);
   if (!started) return;
   paint();
-  advisor.paint(window.devicePixelRatio || 1, true);
+  advisor.paint(deviceRatio(), true);
   boxes.paint();
 }
 
+// The view the camera gives now, with the pictures for its scale and the
+// button that shows the whole window while it does not.
+function readView() {
+  view.read();
+  ratio = deviceRatio() * view.scale;
+  pictures.setRatio(ratio);
+  wholeButton.hidden = !view.zoomed;
+}
+
+// The camera moved: a pinch, a pan, a double tap, a panel framed.
+function viewMoved() {
+  readView();
+  queuePaint();
+}
+
+// On a phone held upright the advisor is folded to a strip at the foot,
+// its one line the module's; a tap opens the sheet, its handle closes it.
+function showStrip() {
+  const folded = strip && !sheetOpen;
+  advisor.folded = folded;
+  stripEl.hidden = !folded || !advisor.shown;
+  handleEl.hidden = !strip;
+  stripEl.setAttribute("aria-expanded", "false");
+  if (!stripEl.hidden) {
+    const line = reply(game, game._web_strip()).text() || "选好装备后，这里给出下一次的赔率";
+    const text = stripEl.querySelector(".strip-text");
+    if (text.textContent !== line) text.textContent = line;
+  }
+}
+
+function openSheet(open) {
+  if (!strip || sheetOpen === open) return;
+  sheetOpen = open;
+  showStrip();
+  advisor.paint(deviceRatio(), true);
+  (open ? handleEl : stripEl).focus({ preventScroll: true });
+}
+
 function paint() {
-  const missing = replay(ctx, readOps(reply(game, game._web_paint())), ratio, pictures);
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, canvas.width, canvas.height);
+  const origin = { x: Math.round(view.x * deviceRatio()), y: Math.round(view.y * deviceRatio()) };
+  const missing = replay(ctx, readOps(reply(game, game._web_paint())), ratio, pictures, origin);
   if (missing.length) pictures.whenLoaded(missing).then(queuePaint);
   if (!painted) {
     painted = true;
@@ -94,7 +144,8 @@ function queuePaint() {
   requestAnimationFrame(() => {
     paintQueued = false;
     paint();
-    advisor.paint(window.devicePixelRatio || 1);
+    advisor.paint(deviceRatio());
+    if (strip) showStrip();
     kept.save();
   });
 }
@@ -109,23 +160,18 @@ function mousePress(event) {
   pressAt(event.clientX, event.clientY);
 }
 
-// A tap presses at once; taking the touch keeps the browser from zooming,
-// selecting or sending the same press again as a mouse's.
-function tap(event) {
-  if (event.touches.length !== 1) return;
-  event.preventDefault();
-  pressAt(event.touches[0].clientX, event.touches[0].clientY);
-}
-
 function pressAt(clientX, clientY) {
   if (boxes.open) return;
   const r = canvas.getBoundingClientRect();
-  driver.press(((clientX - r.left) * WIDTH) / r.width, ((clientY - r.top) * HEIGHT) / r.height);
+  const p = view.toLogical(clientX - r.left, clientY - r.top);
+  driver.press(p.x, p.y);
 }
 
-// After anything that may have changed what is shown: a repaint, and the
-// game-over box once the session holds one.
+// After anything that may have changed what is shown: a repaint, the
+// camera following a panel that opened or closed, and the game-over box
+// once the session holds one.
 function changed() {
+  if (view && game._web_view_follow()) readView();
   queuePaint();
   // The window behind the box already shows what brought it.
   if (boxes.followGame()) paint();
@@ -175,6 +221,12 @@ function listenToAdvisor() {
       event.preventDefault();
       const y = event.touches[0].clientY;
       if (Math.abs(y - touch.y) > numbers.scroll.dragStart) touch.moved = true;
+      // A swipe down at the top of the sheet folds it back into the strip.
+      if (strip && touch.moved && advisor.scroll <= 0 && y - touch.y > SWIPE) {
+        touch = null;
+        openSheet(false);
+        return;
+      }
       if (touch.moved && advisor.drag(touch.lastY - y)) advisor.paint(window.devicePixelRatio || 1);
       touch.lastY = y;
     },
@@ -188,6 +240,31 @@ function listenToAdvisor() {
     touch = null;
   });
   panel.addEventListener("contextmenu", (e) => e.preventDefault());
+}
+
+// The sheet's handle: a tap or a swipe down folds it into the strip.
+function listenToSheet() {
+  stripEl.addEventListener("click", () => openSheet(true));
+  handleEl.addEventListener("click", () => openSheet(false));
+  let startY = null;
+  handleEl.addEventListener("touchstart", (event) => (startY = event.touches[0].clientY), { passive: true });
+  handleEl.addEventListener(
+    "touchmove",
+    (event) => {
+      if (startY === null) return;
+      event.preventDefault();
+      if (event.touches[0].clientY - startY > SWIPE) {
+        startY = null;
+        openSheet(false);
+      }
+    },
+    { passive: false }
+  );
+  handleEl.addEventListener("touchend", () => (startY = null));
+  wholeButton.addEventListener("click", () => {
+    game._web_view_whole();
+    viewMoved();
+  });
 }
 
 // A wheel's turn in notches, as the desktop counts them (120ths of its
@@ -244,6 +321,9 @@ function restart() {
   endEl.hidden = true;
   applyLayout();
 }
+
+// How far down a finger swipes to fold the sheet.
+const SWIPE = 48;
 
 function toggleAdvisor() {
   driver.act(numbers.action.toggle);
@@ -354,7 +434,8 @@ function watchPictures() {
 
 function listen() {
   canvas.addEventListener("mousedown", mousePress);
-  canvas.addEventListener("touchstart", tap, { passive: false });
+  listenToFingers(canvas, { game, view, driver, moved: viewMoved, blocked: () => boxes.open });
+  listenToSheet();
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   listenToAdvisor();
   toggleButton.addEventListener("click", toggleAdvisor);
@@ -389,12 +470,13 @@ async function main() {
   numbers = readNumbers(reply(game, game._web_numbers()));
   learnKinds(numbers.kind);
   driver = new Driver(game, changed);
+  view = new View(game);
   pictures.onSharper = queuePaint;
   advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
   advisor.onAction = (action) => driver.act(action);
   boxes = new BoxLayer(game, boxEl, document.getElementById("box-screen"), pictures);
   game._web_set_keyboard(hasKeyboard() ? 1 : 0);
-  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures, boxes }));
+  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures, boxes, view, canvas }));
   restoreKept();
   applyLayout();
   // The first frame's pictures load beside the faces: what a frame shows
