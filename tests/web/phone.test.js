@@ -21,9 +21,12 @@ const SCREENS = [
 
 const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
 
+// The game's box on the screen, and the whole window in it unless the
+// player or a framed panel zoomed in.
 async function fits(page, where) {
   const m = await page.evaluate(() => {
     const r = document.getElementById("screen").getBoundingClientRect();
+    const whole = furnace.cssRect(0, 0, 766, 547);
     return {
       scroll: document.documentElement.scrollWidth - window.innerWidth,
       left: r.left,
@@ -32,12 +35,15 @@ async function fits(page, where) {
       bottom: r.bottom,
       width: window.innerWidth,
       height: window.innerHeight,
-      ratio: r.width / r.height,
+      zoomed: furnace.view().zoomed,
+      whole: { left: whole.left, top: whole.top, right: whole.left + whole.width, bottom: whole.top + whole.height },
     };
   });
   h.check(m.scroll <= 0, `${where}: no sideways scroll (${m.scroll} px too wide)`);
-  h.check(m.left >= 0 && m.top >= 0 && m.right <= m.width && m.bottom <= m.height, `${where}: the whole game is on the screen: ${JSON.stringify(m)}`);
-  h.check(Math.abs(m.ratio - 766 / 547) < 0.01, `${where}: the game keeps its shape`);
+  h.check(m.left >= 0 && m.top >= 0 && m.right <= m.width && m.bottom <= m.height, `${where}: the game's box is on the screen: ${JSON.stringify(m)}`);
+  const w = m.whole;
+  const inside = w.left >= m.left - 0.5 && w.top >= m.top - 0.5 && w.right <= m.right + 0.5 && w.bottom <= m.bottom + 0.5;
+  h.check(m.zoomed || inside, `${where}: the whole window is in the game's box: ${JSON.stringify(m)}`);
 }
 
 // Once every picture has come (a reload would cut their loading short).
@@ -88,7 +94,8 @@ async function linesOnScreen(browser, url) {
     const m = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
       const advisor = document.getElementById("advisor");
-      const sheet = advisor.classList.contains("sheet") && !advisor.hidden ? box("advisor").top : innerHeight;
+      const strip = document.getElementById("advisor-strip");
+      const sheet = advisor.classList.contains("sheet") && !advisor.hidden ? box("advisor").top : strip.hidden ? innerHeight : box("advisor-strip").top;
       return { notice: box("notice"), game: box("screen"), restart: box("restart"), sheet, height: innerHeight };
     });
     const where = `${width}×${height}`;
@@ -149,6 +156,12 @@ module.exports = async function phone({ browser, url }) {
     await frame(page);
     h.check(await shown(), `${screen.name}: the button opens the advisor`);
     await fits(page, screen.name + " with the advisor");
+    // Folded into the strip on a phone held upright: a tap opens it.
+    if (await page.$("#advisor-strip:not([hidden])")) {
+      await page.tap("#advisor-strip");
+      await frame(page);
+      h.check(await page.$eval("#advisor", (e) => !e.hidden), `${screen.name}: the strip opens into the sheet`);
+    }
     const panel = await (await page.$("#advisor-screen")).boundingBox();
     const before = await page.evaluate(() => furnace.advisor().scroll);
     if (screen.touch) {

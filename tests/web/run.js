@@ -15,6 +15,7 @@ const TESTS = {
   phone: require("./phone.test"),
   failure: require("./failure.test"),
   offline: require("./offline.test"),
+  touch: require("./touch.test"),
 };
 
 (async () => {

@@ -19,7 +19,8 @@ export function testHooks({ game, driver, advisor, pictures, boxes, view, canvas
     firstFrame: 0,
     catchUp: () => driver.catchUp(),
     advisor: () => ({
-      shown: !advisor.element.hidden,
+      shown: advisor.shown, // beside the game, as a sheet or folded into the strip
+      folded: advisor.folded,
       text: advisor.texts(),
       buttons: advisor.buttons(),
       ms: advisor.ms,
