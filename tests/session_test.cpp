@@ -585,8 +585,10 @@ TEST(SessionHelp, HeadingsTermsAndKeysWhereTheFrontEndHasThem) {
 
     const BoxPanel page = layoutHelp(HelpFacts{true, false}, m);
     EXPECT_FALSE(has(textsOf(page.ops), "右键")) << "no menu on the page";
-    const BoxPanel phone = layoutHelp(HelpFacts{false, false}, m, 360);
+    EXPECT_FALSE(has(textsOf(page.ops), "缩放")) << "no fingers' gestures for a mouse";
+    const BoxPanel phone = layoutHelp(HelpFacts{false, false, true}, m, 360);
     EXPECT_FALSE(has(textsOf(phone.ops), "F2")) << "no keys on a phone";
+    EXPECT_TRUE(has(textsOf(phone.ops), "缩放") && has(textsOf(phone.ops), "按住")) << "but its gestures";
     EXPECT_LE(phone.width, 360);
     EXPECT_GT(phone.height, page.height);
     expectWithin(phone, m);

@@ -153,6 +153,11 @@ std::vector<HelpItem> helpItems(const HelpFacts& facts) {
         items.push_back({Is::Term, "F1", "帮助"});
         items.push_back({Is::Term, "F2", "显示或隐藏赔率顾问"});
     }
+    if (facts.touch) {
+        items.push_back({Is::Term, "缩放",
+                         "双指张合缩放画面，放大后单指拖动；在空白处双击放大，再双击或点“全图”看整个画面。"});
+        items.push_back({Is::Term, "按住", "按住 + 或 − 连续增减三级幻想之星。"});
+    }
     if (facts.menu) {
         items.push_back({Is::Term, "右键", "菜单：赔率顾问、赔率报告、帮助"});
     } else {

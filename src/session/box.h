@@ -35,6 +35,7 @@ BoxPanel layoutBox(std::string_view title, std::string_view text, TextMeasure& m
 struct HelpFacts {
     bool keyboard = true;  // F1 and F2 can be pressed
     bool menu = true;      // a right-click opens the game's menu
+    bool touch = false;    // fingers: pinch, double tap and hold
 };
 
 // The help: how to play, what the advisor's figures mean, the keys. `room`

@@ -207,10 +207,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_box(double room) {
 }
 
 // The help laid out `room` logical pixels wide at most, for a page (no
-// right-click menu) with a keyboard or without.
+// right-click menu) with a keyboard, or with fingers alone.
 EMSCRIPTEN_KEEPALIVE const char* web_help(double room) {
     Encoder e;
-    boxReply(e, layoutHelp(HelpFacts{page().keyboard, false}, page().measure, room));
+    boxReply(e, layoutHelp(HelpFacts{page().keyboard, false, !page().keyboard}, page().measure, room));
     return reply(e);
 }
 

@@ -25,7 +25,16 @@ private:
 };
 
 Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
-    switch (in.ConsumeIntegralInRange(0, 7)) {
+    switch (in.ConsumeIntegralInRange(0, 10)) {
+        case 8: {
+            const double x = in.ConsumeIntegralInRange(0, kClientWidth - 1);
+            const double y = in.ConsumeIntegralInRange(0, kClientHeight - 1);
+            return {Event::FingerDown, x, y, in.ConsumeIntegralInRange<std::int64_t>(0, 60)};
+        }
+        case 9:
+            return {Event::FingerUp, 0, 0, 0};
+        case 10:
+            return {Event::FingerMoved, 0, 0, 0};
         case 4:
             return {Event::RightClick, 0, 0, 0};
         case 5:

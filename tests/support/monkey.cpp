@@ -96,6 +96,13 @@ std::string describe(const Event& e) {
             return "speed " + std::to_string(e.ms % 4);
         case Event::PlaceSuggested:
             return "按建议放置";
+        case Event::FingerDown:
+            return "finger down at " + std::to_string(e.x) + ", " + std::to_string(e.y) + " reaching " +
+                   std::to_string(e.ms);
+        case Event::FingerUp:
+            return "finger lifted";
+        case Event::FingerMoved:
+            return "finger moved";
     }
     return "?";
 }
@@ -145,6 +152,18 @@ bool Monkey::apply(const Event& e) {
             break;
         case Event::PlaceSuggested:
             s.act(AdvisorAction::PlaceSuggested, clock_);
+            break;
+        case Event::FingerDown:
+            s.fingerDown(e.x, e.y, static_cast<double>(e.ms), clock_);
+            break;
+        case Event::FingerUp: {
+            ClickResult met;
+            s.fingerUp(clock_, &met);
+            wasReset = met.handled && met.hit && s.form().w.control(*met.hit).def->name == "cx";
+            break;
+        }
+        case Event::FingerMoved:
+            s.fingerMoved();
             break;
     }
     if (auto broken = check(wasReset)) {

@@ -36,9 +36,20 @@ std::unique_ptr<RandomSource> makeRolls(Rolls kind, std::uint64_t seed);
 // One event of a monkey: a click at a point, time passing, or what the
 // player does beside the game: a right-click (the menu, which leaves the
 // game alone), F2 on the advisor, a speed chosen for auto runs (`ms` holds
-// its number), or the advisor's 按建议放置.
+// its number), or the advisor's 按建议放置; or a finger: down at a point
+// (reaching `ms` logical pixels), lifted, or moved off (a pan).
 struct Event {
-    enum Kind { Click, Wait, RightClick, ToggleAdvisor, Speed, PlaceSuggested } kind;
+    enum Kind {
+        Click,
+        Wait,
+        RightClick,
+        ToggleAdvisor,
+        Speed,
+        PlaceSuggested,
+        FingerDown,
+        FingerUp,
+        FingerMoved
+    } kind;
     double x = 0, y = 0;
     std::int64_t ms = 0;
 };
