@@ -18,7 +18,8 @@ const PAD = 12;
 const GAP = 12;
 const BAR = 40; // the row of buttons above the game
 const LEAST_SHEET = 240; // below this the sheet goes over the game
-export const STRIP = 48; // the advisor folded to one line at the foot
+const STRIP = 48; // the advisor folded to one line at the foot
+const HANDLE = 32; // the opened sheet's handle, above its panel
 // Below this the whole window's text is too small to read: the camera's
 // box (the module frames a panel in it at a readable size).
 const READABLE = 0.75;
@@ -48,7 +49,7 @@ export function fit({ width, height }, advisorShown, lines = 0) {
     if (!advisorShown) return { scale, box, beside: false, strip: false, advisor: null };
     const below = height - (2 * PAD + BAR + lines + GAME.height * scale) - GAP;
     const sheet = Math.max(below, 0.6 * height);
-    return { scale, box, beside: false, strip: true, advisor: { scale: k, height: sheet / k } };
+    return { scale, box, beside: false, strip: true, advisor: { scale: k, height: (sheet - HANDLE) / k } };
   }
   if (!advisorShown) return { scale: alone, box: sized(alone), beside: false, strip: false, advisor: null };
   const below = height - (2 * PAD + BAR + lines + GAME.height * alone) - GAP;

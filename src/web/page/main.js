@@ -78,7 +78,7 @@ function applyLayout() {
   if (!strip) sheetOpen = false;
   showStrip();
   advisor.element.classList.toggle("sheet", !f.beside);
-  advisor.place(f.advisor && strip ? { ...f.advisor, height: f.advisor.height - handleEl.offsetHeight / f.advisor.scale } : f.advisor, f.beside);
+  advisor.place(f.advisor, f.beside);
   if (!started) return;
   paint();
   advisor.paint(deviceRatio(), true);
