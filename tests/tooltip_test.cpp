@@ -8,6 +8,7 @@
 
 #include "game_fixture.h"
 #include "model/hidden.h"
+#include "session/window_paint.h"
 
 namespace furnace {
 namespace {
@@ -168,6 +169,46 @@ TEST(Tooltip, TheShieldShowsItsStartingHoleBeforeItsFirstPunch) {
     EXPECT_EQ(g.w().caption("ksl"), "孔数 0/1");
     EXPECT_EQ(g.w().colour("zbmz"), (Rgb{96, 124, 180}));
     EXPECT_EQ(g.w().colour("ksl"), (Rgb{96, 124, 180}));
+}
+
+}  // namespace
+}  // namespace furnace
+
+namespace furnace {
+namespace {
+
+// Glyphs 14 px from top to foot, 12 px apart as the game sets lines.
+struct TallMeasure final : TextMeasure {
+    double width(const FontSpec&, std::string_view text) override {
+        return 6.0 * static_cast<double>(text.size());
+    }
+    double ascent(const FontSpec&) override { return 11; }
+    double descent(const FontSpec&) override { return 3; }
+};
+
+TEST(Tooltip, TheHiddenAttributesTwoLinesFitTheirBoxWithoutACutFoot) {
+    Window w;
+    w.show("dkycsz");
+    w.setCaption("dkycsz", "魔法攻击 +25 魔法攻击 +25");  // wider than the box: two lines
+    TallMeasure m;
+    const Rect box = w.rect(w.id("dkycsz"));
+    std::vector<double> baselines;
+    for (const DrawOp& op : paintWindow(w, m)) {
+        if (op.kind == DrawOp::Kind::Text && op.box == box) baselines.push_back(op.y);
+    }
+    ASSERT_EQ(baselines.size(), 2U);
+    EXPECT_DOUBLE_EQ(baselines[0], box.top + 11);
+    EXPECT_LE(baselines[1] + 3, box.top + box.height) << "the second line's foot is inside the box";
+    EXPECT_GE(baselines[1] - baselines[0], 11) << "and the lines still a line apart";
+
+    // The log's lines past its foot are cut off as the game cuts them: its spacing stays.
+    w.show("Label1");
+    w.setCaption("Label1", std::string(40, 'x'));
+    std::vector<double> log;
+    for (const DrawOp& op : paintWindow(w, m)) {
+        if (op.kind == DrawOp::Kind::Text && op.box == w.rect(w.id("Label1"))) log.push_back(op.y);
+    }
+    for (std::size_t i = 1; i < log.size(); ++i) EXPECT_DOUBLE_EQ(log[i] - log[i - 1], 12);
 }
 
 }  // namespace

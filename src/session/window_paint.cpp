@@ -52,13 +52,24 @@ void paintLabel(DrawList& out, const ControlState& c, TextMeasure& m) {
     const FontSpec& font = c.def->font;
     const auto lines = wrapLines(c.caption, box.width, [&](std::string_view g) { return m.width(font, g); });
     double baseline = box.top + m.ascent(font);
+    double step = pixelSize(font);
+    // Lines whose last one would lose no more than a pixel a line of its foot
+    // to the box (two lines of 12 px in a 25 px box) are set that much
+    // closer, so that no glyph is cut.
+    std::size_t starting = 0;
+    while (starting < lines.size() && step * static_cast<double>(starting) < box.height) ++starting;
+    if (starting > 1) {
+        const double gaps = static_cast<double>(starting - 1);
+        const double over = gaps * step + m.ascent(font) + m.descent(font) - box.height;
+        if (over > 0 && over <= gaps) step -= over / gaps;
+    }
     for (const auto& line : lines) {
         // A line wholly below the box is cut off entirely.
         if (baseline - m.ascent(font) >= box.top + box.height) break;
         double x = box.left;
         if (c.def->align == Align::Centre) x += (box.width - m.width(font, line)) / 2;
         if (!line.empty()) out.push_back(textOp(c, x, baseline, line, box));
-        baseline += pixelSize(font);
+        baseline += step;
     }
 }
 
