@@ -420,6 +420,61 @@ TEST(AppPlacement, TheAdvisorsFrameComesBackWhereItWasAcrossRestarts) {
     QSettings().remove(QStringLiteral("advisor/position"));
 }
 
+// The pair moves as one: the game moved by 200 px takes the advisor 200 px
+// along, until the player takes the advisor elsewhere.
+TEST(AppPlacement, MovingTheGameMovesTheAdvisorUntilThePlayerMovesIt) {
+    QSettings().remove(QStringLiteral("advisor/position"));
+    QSettings().setValue(QStringLiteral("advisor/visible"), true);
+    ScriptedSource rng;
+    MainWindow window(rng);
+    window.centre();
+    window.show();
+    window.restoreAdvisor();
+    ASSERT_TRUE(window.advisor().isVisible());
+    QTest::qWait(50);  // both shown and placed, as the window system has them
+    const QPoint before = window.advisor().frame().topLeft();
+    window.move(window.pos() + QPoint(200, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.advisor().frame().topLeft(), before + QPoint(200, 30));
+    EXPECT_EQ(window.advisor().frame().top(), window.frameGeometry().top()) << "tops level";
+
+    const QPoint mine = window.advisor().frame().topLeft() + QPoint(-500, 80);
+    window.advisor().move(mine);  // the player drags it
+    QCoreApplication::processEvents();
+    window.move(window.pos() + QPoint(-100, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.advisor().frame().topLeft(), mine) << "where the player left it";
+    window.close();
+    EXPECT_FALSE(QSettings().value(QStringLiteral("advisor/beside")).toBool());
+    QSettings().remove(QStringLiteral("advisor/position"));
+}
+
+// A screen too small for the window at its scale (1920x1080 at 200 %) gets
+// the whole window drawn smaller; a press still reaches the control under it.
+TEST(AppScale, TheWholeWindowFitsAScreenTooSmallForItAndPressesFollow) {
+    const QScreen* laptop = screenNamed("laptop");
+    const QRect area = laptop->availableGeometry();
+    ScriptedSource rng;
+    MainWindow window(rng);
+    window.move(area.topLeft() + QPoint(10, 10));
+    window.show();
+    ASSERT_EQ(window.screen(), laptop);
+    window.centre();
+    const double scale = window.canvas().scale();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    EXPECT_NEAR(scale, (area.height() - frame.height()) / 547.0, 1e-9) << "its height decides";
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << "the whole window is on the screen";
+    EXPECT_EQ(window.size(),
+              QSize(static_cast<int>(std::lround(766 * scale)), static_cast<int>(std::lround(547 * scale))));
+    const Point credit = window.form().w.centre(window.form().w.id("kaishi"));
+    QTest::mouseClick(&window.canvas(), Qt::LeftButton, {},
+                      QPointF(credit.x * scale, credit.y * scale).toPoint());
+    EXPECT_TRUE(window.form().w.isShown("zhiye", 1))
+        << "the credit text took the press: the professions show";
+    const QImage shot = window.canvas().grab().toImage();
+    EXPECT_EQ(shot.size(), window.canvas().size() * laptop->devicePixelRatio());
+}
+
 // What the settings hold from an earlier run: a place on a screen that is
 // gone, or a value that is no place at all, leaves the advisor beside the
 // game; a place wholly on a screen is kept.
@@ -541,6 +596,30 @@ TEST(AppFonts, ResolveToTheIntendedFamiliesAndALogMessageFillsOneLine) {
     const auto& hidden = w.control(w.id("jgycsz"));
     EXPECT_LE(2 * lineStep(fontFor(hidden.def->font)), hidden.def->rect.height)
         << "both lines of a hidden text fit";
+}
+
+// Small bold text on our panels at 100 % keeps its regular strike (struck
+// twice, 复制路径 and 中位数 were blots); the game's window keeps its bold, as
+// does larger text and text at 150 % and more, drawn from outlines.
+TEST(AppFonts, SmallBoldOnOurPanelsIsTheRegularStrikeAt100Percent) {
+    struct Case {
+        FontSpec look;
+        double ratio;
+        SmallBold on;
+        bool bold;
+    };
+    const Case cases[] = {
+        {{Face::Song, 9, true}, 1, SmallBold::Plain, false},  // 复制路径, 中位数
+        {{Face::Song, 9, true}, 1.25, SmallBold::Plain, false},
+        {{Face::Song, 9, true}, 1, SmallBold::Struck, true},    // the game's log and item name
+        {{Face::Song, 9, true}, 1.5, SmallBold::Plain, true},   // outlines: bold reads
+        {{Face::Song, 10.5, true}, 1, SmallBold::Plain, true},  // the advisor's headings
+        {{Face::Kai, 9, true}, 1, SmallBold::Plain, true},      // no strikes
+        {{Face::Song, 9, false}, 1, SmallBold::Plain, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fontFor(c.look, c.ratio, c.on).bold(), c.bold) << c.look.points << " pt at " << c.ratio;
+    }
 }
 
 TEST(AppFonts, AMissingFaceGivesWayToTheClosestChineseFaceAndNoneRefuses) {

@@ -262,3 +262,31 @@ TEST(Touch, AHeldMinusStopsWhereTheCountCannotGoLower) {
 
 }  // namespace
 }  // namespace furnace
+
+namespace furnace {
+namespace {
+
+// The desktop's scale for a screen (its available area in logical pixels at
+// the screen's scale) and a title bar and border of 25 and 2 px.
+TEST(View, TheDesktopDrawsTheGameSmallerOnlyWhereItsFrameWouldNotFit) {
+    struct Case {
+        const char* what;
+        Extent available;
+        double scale;
+    };
+    const Extent frame{2, 25};
+    const Case cases[] = {
+        {"1920x1080 at 100 %", {1920, 1080}, 1},
+        {"1920x1080 at 125 %", {1536, 864}, 1},
+        {"1920x1080 at 150 %", {1280, 720}, 1},
+        {"1920x1080 at 200 %", {960, 540}, (540.0 - 25) / 547},
+        {"1366x768 at 100 %", {1366, 768}, 1},
+        {"1280x720 at 100 %", {1280, 720}, 1},
+        {"1280x800 at 200 %", {640, 400}, (400.0 - 25) / 547},
+        {"a narrow one", {600, 1000}, (600.0 - 2) / 766},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(gameScale(c.available, frame), c.scale, 1e-12) << c.what;
+}
+
+}  // namespace
+}  // namespace furnace

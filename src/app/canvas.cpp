@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "app/game_box.h"
 #include "app/qtext.h"
@@ -18,6 +19,13 @@ Canvas::Canvas(Session& session, Pictures& pictures, Clock clock, QWidget* paren
     tick_.setTimerType(Qt::PreciseTimer);
     connect(&tick_, &QTimer::timeout, this, &Canvas::catchUp);
     elapsed_.start();
+}
+
+void Canvas::setScale(double scale) {
+    scale_ = scale;
+    setFixedSize(static_cast<int>(std::lround(kClientWidth * scale)),
+                 static_cast<int>(std::lround(kClientHeight * scale)));
+    update();
 }
 
 void Canvas::catchUp() { follow(session_.advanceTo(now())); }
@@ -57,18 +65,19 @@ void Canvas::showBox() {
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    follow(session_.press(event->position().x(), event->position().y(), now()));
+    follow(session_.press(event->position().x() / scale_, event->position().y() / scale_, now()));
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void Canvas::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
-    const double ratio = devicePixelRatioF();
+    p.scale(scale_, scale_);
+    const double ratio = devicePixelRatioF() * scale_;
     // Between 100 % and 200 % the @2x pictures are scaled down, smoothly.
     if (ratio != 1 && ratio != 2) p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QtMeasure measure(ratio, SmallFigures::Enlarged);
-    replay(p, session_.paint(measure), &pictures_, SmallFigures::Enlarged);
+    QtMeasure measure(ratio, Surface::Game);
+    replay(p, session_.paint(measure), &pictures_, Surface::Game, scale_);
     if (!painted_) {
         painted_ = true;
         emit firstPaint();

@@ -30,6 +30,10 @@ public:
     // screenshot tool, tests): repaint, re-arm the timer, show a box.
     void settle();
     std::int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
+    // The game's window drawn at `scale` of the screen's pixels to its own
+    // (a screen too small for it), presses taken back to its own pixels.
+    void setScale(double scale);
+    double scale() const { return scale_; }
 
 signals:
     void firstPaint();
@@ -56,6 +60,7 @@ private:
     QTimer tick_;
     bool boxOpen_ = false;
     bool painted_ = false;
+    double scale_ = 1;
 };
 
 }  // namespace furnace

@@ -146,12 +146,13 @@ bool hasStrikes(const FontSpec& look) {
 
 }  // namespace
 
-QFont fontFor(const FontSpec& look, double devicePixelRatio) {
+QFont fontFor(const FontSpec& look, double devicePixelRatio, SmallBold smallBold) {
     const Faces& faces = current();
     QFont font(look.face == Face::Kai ? faces.kai : faces.song);
     font.setPixelSize(pixelsOf(look));
-    font.setBold(look.bold);
-    if (hasStrikes(look) && devicePixelRatio < 1.5) font.setStyleStrategy(QFont::NoAntialias);
+    const bool strike = hasStrikes(look) && devicePixelRatio < 1.5;
+    font.setBold(look.bold && !(strike && smallBold == SmallBold::Plain && pixelsOf(look) <= 12));
+    if (strike) font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

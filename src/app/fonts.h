@@ -47,7 +47,11 @@ void useFaces(const Faces& faces);
 // face's own bitmap strokes, crisp and in its full colour, where the screen
 // has one device pixel to the logical pixel; on denser screens it is
 // smoothed at the device's resolution.
-QFont fontFor(const FontSpec& look, double devicePixelRatio = 1);
+// Small bold text drawn from a strike: the engine's bold (the regular strike
+// struck twice a pixel apart), or the regular strike. At 12 px the strokes of
+// a dense character (路, 数) run into one blot when struck twice.
+enum class SmallBold { Struck, Plain };
+QFont fontFor(const FontSpec& look, double devicePixelRatio = 1, SmallBold smallBold = SmallBold::Struck);
 
 // Whether a text is drawn at 1x from the strikes and enlarged: on a screen
 // scaled above 100 %, the figures and Latin text of strike-drawn Song keep

@@ -26,6 +26,7 @@
 #include "app/replay.h"
 #include "model/version.h"
 #include "odds_report/report.h"
+#include "session/view.h"
 
 namespace furnace {
 namespace {
@@ -72,6 +73,12 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     // the window manager has given it, title bar included.
     connect(advisor_, &AdvisorWindow::firstPaint, this,
             [this] { QTimer::singleShot(0, this, [this] { keepAdvisorOnScreen(); }); });
+    // The player took the advisor elsewhere: it stays there from now on.
+    connect(advisor_, &AdvisorWindow::movedAway, this, [this] {
+        if (frameGeometry().topLeft() != gameAt_) return;
+        advisorDocked_ = false;
+        advisorBeside_ = false;
+    });
     // The game-over box was dismissed: the program ends, as the game does.
     connect(canvas_, &Canvas::ended, this, &QWidget::close);
 
@@ -95,6 +102,14 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     menu_->addAction(QStringLiteral("帮助\tF1"), this, [this] { showHelp(); });
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint by = at - gameAt_;
+    gameAt_ = at;
+    if (advisorDocked_ && !by.isNull()) advisor_->placeFrame(advisor_->lastPlace() + by);
+}
+
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // Not exec(): the game's timers go on while the menu is open.
     menu_->popup(event->globalPos());
@@ -113,12 +128,15 @@ QList<QRect> availableAreas() {
 void MainWindow::restoreAdvisor() {
     const QSettings settings;
     const QVariant saved = settings.value(QStringLiteral("advisor/position"));
+    // Beside the game last time: beside it again, not at the frame's old
+    // place, which a fractional scale can have rounded a pixel off.
+    const bool besideBefore = settings.value(QStringLiteral("advisor/beside"), false).toBool();
     const QSize frame = advisor_->size() + (frameGeometry().size() - size());
     bool shown = settings.value(QStringLiteral("advisor/visible"), true).toBool();
     // A place on a screen that is gone, or a value that is no place, is
     // forgotten: the advisor goes beside the game.
-    advisorBeside_ = !(saved.typeId() == QMetaType::QPoint &&
-                       wholeOnScreen(QRect(saved.toPoint(), frame), availableAreas()));
+    advisorBeside_ = besideBefore || !(saved.typeId() == QMetaType::QPoint &&
+                                       wholeOnScreen(QRect(saved.toPoint(), frame), availableAreas()));
     if (!advisorBeside_) {
         advisor_->placeFrame(saved.toPoint());
     } else if (!advisor_->placeBeside(*this)) {
@@ -178,6 +196,12 @@ void MainWindow::rememberAdvisor() const {
     QSettings settings;
     settings.setValue(QStringLiteral("advisor/visible"), advisor_->isVisible());
     settings.setValue(QStringLiteral("advisor/position"), advisor_->lastPlace());
+    // Beside the game, tops level: where the next run puts it again.
+    const QRect game = frameGeometry();
+    const QRect advisor(advisor_->lastPlace(), advisor_->frame().size());
+    const bool beside = advisor.top() == game.top() &&
+                        (advisor.left() == game.right() + 1 || advisor.right() + 1 == game.left());
+    settings.setValue(QStringLiteral("advisor/beside"), beside);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -267,14 +291,23 @@ void MainWindow::openReport() {
 }
 
 void MainWindow::centre() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     // The whole frame, title bar included, with the advisor's frame beside
     // it (framed alike); until a window manager has framed the window, its
     // frame is the client area alone.
     const QSize decoration = frameGeometry().size() - size();
+    // A screen too small for the window at its scale (a laptop at 200 %)
+    // gets the whole window, drawn smaller.
+    const QRect area = screen->availableGeometry();
+    canvas_->setScale(
+        gameScale({static_cast<double>(area.width()), static_cast<double>(area.height())},
+                  {static_cast<double>(decoration.width()), static_cast<double>(decoration.height())}));
+    setFixedSize(canvas_->size());
     advisor_->fitScreen(screen->availableGeometry(), decoration.height());
-    move(placeGame(frameGeometry().size(), advisor_->size() + decoration, screen->availableGeometry()));
+    // Placing both: the advisor is not dragged along by this move.
+    gameAt_ = placeGame(frameGeometry().size(), advisor_->size() + decoration, screen->availableGeometry());
+    move(gameAt_);
     if (decoration == QSize(0, 0) && !framed_) {
         // The frame is known once the window manager has framed the shown
         // window, before its first frame is painted: place both again then.

@@ -11,6 +11,8 @@ namespace {
 
 QColor qc(Rgb c) { return {c.r, c.g, c.b}; }
 
+SmallBold smallBoldOn(Surface s) { return s == Surface::Game ? SmallBold::Struck : SmallBold::Plain; }
+
 // The text and its outline, in the painter's font.
 void letters(QPainter& p, const DrawOp& op, QPointF at) {
     const QString s = qs(op.text);
@@ -25,7 +27,7 @@ void letters(QPainter& p, const DrawOp& op, QPointF at) {
 
 // Drawn at 1x on whole logical pixels, then each pixel made ratio × ratio;
 // between whole ratios, made the next whole size and smoothed down to it.
-void enlarged(QPainter& p, const DrawOp& op) {
+void enlarged(QPainter& p, const DrawOp& op, double ratio) {
     const QFont font = fontFor(op.font, 1);
     const QFontMetricsF m(font);
     // Room for the outline and for strokes past the advance.
@@ -38,27 +40,25 @@ void enlarged(QPainter& p, const DrawOp& op) {
     q.setFont(font);
     letters(q, op, QPointF(op.x, op.y) - area.topLeft());
     q.end();
-    const double ratio = p.device()->devicePixelRatio();
     const int whole = static_cast<int>(std::ceil(ratio));
     p.setRenderHint(QPainter::SmoothPixmapTransform, ratio != whole);
     p.drawImage(QRectF(area),
                 letters1x.scaled(letters1x.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
-void text(QPainter& p, const DrawOp& op, SmallFigures figures) {
+void text(QPainter& p, const DrawOp& op, Surface surface, double ratio) {
     p.save();
     if (op.box.width > 0) p.setClipRect(QRectF(op.box.left, op.box.top, op.box.width, op.box.height));
-    const double ratio = p.device()->devicePixelRatio();
-    if (figures == SmallFigures::Enlarged && enlargedFromStrikes(op.font, op.text, ratio)) {
-        enlarged(p, op);
+    if (surface == Surface::Game && enlargedFromStrikes(op.font, op.text, ratio)) {
+        enlarged(p, op, ratio);
     } else {
-        p.setFont(fontFor(op.font, ratio));
+        p.setFont(fontFor(op.font, ratio, smallBoldOn(surface)));
         letters(p, op, QPointF(op.x, op.y));
     }
     p.restore();
 }
 
-void button(QPainter& p, const DrawOp& op, SmallFigures figures) {
+void button(QPainter& p, const DrawOp& op, Surface surface, double ratio) {
     QPainterPath path;
     path.addRoundedRect(
         QRectF(op.box.left, op.box.top, op.box.width, op.box.height).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
@@ -68,7 +68,7 @@ void button(QPainter& p, const DrawOp& op, SmallFigures figures) {
     DrawOp label = op;
     label.colour = op.ink;
     label.box = {};
-    text(p, label, figures);
+    text(p, label, surface, ratio);
 }
 
 }  // namespace
@@ -77,16 +77,16 @@ const QFontMetricsF& QtMeasure::metrics(const FontSpec& font) { return find(metr
 
 const QFontMetricsF& QtMeasure::metricsAt1x(const FontSpec& font) { return find(metricsAt1x_, font, 1); }
 
-const QFontMetricsF& QtMeasure::find(Known& known, const FontSpec& font, double ratio) {
+const QFontMetricsF& QtMeasure::find(Known& known, const FontSpec& font, double ratio) const {
     for (const auto& [measured, m] : known) {
         if (measured == font) return *m;
     }
-    known.emplace_back(font, std::make_unique<QFontMetricsF>(fontFor(font, ratio)));
+    known.emplace_back(font, std::make_unique<QFontMetricsF>(fontFor(font, ratio, smallBoldOn(surface_))));
     return *known.back().second;
 }
 
 bool QtMeasure::enlarged(const FontSpec& font, std::string_view text) const {
-    return figures_ == SmallFigures::Enlarged && enlargedFromStrikes(font, text, ratio_);
+    return surface_ == Surface::Game && enlargedFromStrikes(font, text, ratio_);
 }
 
 double QtMeasure::width(const FontSpec& font, std::string_view text) {
@@ -104,8 +104,8 @@ double QtMeasure::descent(const FontSpec& font) {
     return (enlarged(font, {}) ? metricsAt1x(font) : metrics(font)).descent();
 }
 
-void replay(QPainter& p, const DrawList& ops, Pictures* pictures, SmallFigures figures) {
-    const double ratio = p.device()->devicePixelRatio();
+void replay(QPainter& p, const DrawList& ops, Pictures* pictures, Surface surface, double scale) {
+    const double ratio = p.device()->devicePixelRatio() * scale;
     for (const DrawOp& op : ops) {
         const QRectF box(op.box.left, op.box.top, op.box.width, op.box.height);
         switch (op.kind) {
@@ -127,10 +127,10 @@ void replay(QPainter& p, const DrawList& ops, Pictures* pictures, SmallFigures f
                 p.drawLine(QPointF(op.x, op.y), QPointF(op.x2, op.y2));
                 break;
             case DrawOp::Kind::Text:
-                text(p, op, figures);
+                text(p, op, surface, ratio);
                 break;
             case DrawOp::Kind::Button:
-                button(p, op, figures);
+                button(p, op, surface, ratio);
                 break;
         }
     }

@@ -40,6 +40,10 @@ View fitView(Extent box, double most, Extent world) {
     return {scale, (box.width - world.width * scale) / 2, 0};
 }
 
+double gameScale(Extent available, Extent frame) {
+    return fitView({available.width - frame.width, available.height - frame.height}).scale;
+}
+
 View clampView(View v, Extent box, Extent world) {
     const auto place = [](double at, double size, double room, double slack) {
         if (size <= room) return slack;

@@ -36,6 +36,11 @@ inline constexpr Extent kWindowExtent{kClientWidth, kClientHeight};
 // The largest scale, `most` at most, at which the whole window fits in
 // `box`: centred across, at the top.
 View fitView(Extent box, double most = 1, Extent world = kWindowExtent);
+// The scale the desktop draws the game's window at on a screen whose
+// available area is `available` (in its own logical pixels) with the window
+// manager's frame adding `frame`: the largest, 1 at most, at which the whole
+// frame, title bar included, is on the screen.
+double gameScale(Extent available, Extent frame);
 // `v` moved so that the box shows no more empty margin than the whole
 // window needs: a window narrower (shorter) than the box is centred across
 // (stands at the top); a larger one covers the box.
