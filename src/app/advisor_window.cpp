@@ -126,10 +126,6 @@ void AdvisorWindow::hideEvent(QHideEvent* /*event*/) {
     painted_ = false;
 }
 
-void AdvisorWindow::moveEvent(QMoveEvent* /*event*/) {
-    if (isVisible() && frame().topLeft() != place_) emit movedAway();
-}
-
 void AdvisorWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     emit acted(AdvisorAction::Hide);

@@ -43,8 +43,6 @@ signals:
     // The first paint after each show: by then a window manager has framed
     // the window.
     void firstPaint();
-    // Moved where the program did not put it: by the player, dragging it.
-    void movedAway();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,7 +52,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     // A window manager has put a frame around the window.

@@ -73,12 +73,6 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     // the window manager has given it, title bar included.
     connect(advisor_, &AdvisorWindow::firstPaint, this,
             [this] { QTimer::singleShot(0, this, [this] { keepAdvisorOnScreen(); }); });
-    // The player took the advisor elsewhere: it stays there from now on.
-    connect(advisor_, &AdvisorWindow::movedAway, this, [this] {
-        if (frameGeometry().topLeft() != gameAt_) return;
-        advisorDocked_ = false;
-        advisorBeside_ = false;
-    });
     // The game-over box was dismissed: the program ends, as the game does.
     connect(canvas_, &Canvas::ended, this, &QWidget::close);
 
@@ -106,8 +100,12 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     const QPoint at = frameGeometry().topLeft();
     const QPoint by = at - gameAt_;
+    const QRect was(gameAt_, frameGeometry().size());
     gameAt_ = at;
-    if (advisorDocked_ && !by.isNull()) advisor_->placeFrame(advisor_->lastPlace() + by);
+    // Beside where the game was, the advisor keeps to it; the window system
+    // reporting where it really put the game moves it too.
+    const QRect advisor(advisor_->lastPlace(), advisor_->frame().size());
+    if (!by.isNull() && besideOf(was, advisor)) advisor_->placeFrame(advisor.topLeft() + by);
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -196,12 +194,9 @@ void MainWindow::rememberAdvisor() const {
     QSettings settings;
     settings.setValue(QStringLiteral("advisor/visible"), advisor_->isVisible());
     settings.setValue(QStringLiteral("advisor/position"), advisor_->lastPlace());
-    // Beside the game, tops level: where the next run puts it again.
-    const QRect game = frameGeometry();
-    const QRect advisor(advisor_->lastPlace(), advisor_->frame().size());
-    const bool beside = advisor.top() == game.top() &&
-                        (advisor.left() == game.right() + 1 || advisor.right() + 1 == game.left());
-    settings.setValue(QStringLiteral("advisor/beside"), beside);
+    // Beside the game: where the next run puts it again.
+    settings.setValue(QStringLiteral("advisor/beside"),
+                      besideOf(frameGeometry(), QRect(advisor_->lastPlace(), advisor_->frame().size())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -300,10 +295,13 @@ void MainWindow::centre() {
     // A screen too small for the window at its scale (a laptop at 200 %)
     // gets the whole window, drawn smaller.
     const QRect area = screen->availableGeometry();
-    canvas_->setScale(
+    const double scale =
         gameScale({static_cast<double>(area.width()), static_cast<double>(area.height())},
-                  {static_cast<double>(decoration.width()), static_cast<double>(decoration.height())}));
-    setFixedSize(canvas_->size());
+                  {static_cast<double>(decoration.width()), static_cast<double>(decoration.height())});
+    if (scale != canvas_->scale()) {
+        canvas_->setScale(scale);
+        setFixedSize(canvas_->size());
+    }
     advisor_->fitScreen(screen->availableGeometry(), decoration.height());
     // Placing both: the advisor is not dragged along by this move.
     gameAt_ = placeGame(frameGeometry().size(), advisor_->size() + decoration, screen->availableGeometry());

@@ -54,8 +54,8 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // The advisor moves with the game, keeping their offset, until the
-    // player moves it while the game stays put.
+    // The advisor beside the game moves with it; one the player has taken
+    // elsewhere stays there.
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -75,7 +75,6 @@ private:
     Canvas* canvas_;
     bool framed_ = false;
     bool advisorBeside_ = false;  // placed beside the game, not where it was left
-    bool advisorDocked_ = true;   // moved with the game
     QPoint gameAt_;               // the game's frame where its last move put it, or centre() puts it
     AdvisorWindow* advisor_;
     class QMenu* menu_;

@@ -27,6 +27,11 @@ QPoint placeGame(QSize game, QSize advisor, const QRect& area) {
             area.top() + std::max(0, (area.height() - game.height()) / 2)};
 }
 
+bool besideOf(const QRect& game, const QRect& advisor) {
+    return advisor.top() == game.top() &&
+           (advisor.left() == game.right() + 1 || advisor.right() + 1 == game.left());
+}
+
 bool wholeOnScreen(const QRect& frame, const QList<QRect>& areas) {
     return std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.contains(frame); });
 }

@@ -20,6 +20,10 @@ QPoint placeGame(QSize game, QSize advisor, const QRect& area);
 // aligned and kept on the area; nothing when neither side has room.
 bool besideGame(const QRect& game, QSize advisor, const QRect& area, QPoint& at);
 
+// Whether the advisor's frame stands beside the game's, touching its right
+// or left edge, tops level.
+bool besideOf(const QRect& game, const QRect& advisor);
+
 // A frame is usable where all of it lies on one of the screens' available
 // areas.
 bool wholeOnScreen(const QRect& frame, const QList<QRect>& areas);
