@@ -56,7 +56,7 @@ View clampView(View v, Extent box, Extent world) {
 
 double Camera::mostScale() const { return kMostZoom * std::max(leastScale(), 0.6); }
 
-void Camera::settle(View v) { view_ = clampView(v, box_); }
+void Camera::settle(const View& v) { view_ = clampView(v, box_); }
 
 void Camera::setBox(Extent box, const Window& w) {
     const Point middle = view_.toLogical({box_.width / 2, box_.height / 2});

@@ -89,7 +89,7 @@ public:
     std::optional<std::pair<Rect, double>> framing(const Window& w) const;
 
 private:
-    void settle(View v);
+    void settle(const View& v);
 
     Extent box_ = kWindowExtent;
     View view_;
