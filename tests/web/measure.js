@@ -3,12 +3,15 @@
 // fresh browser context), in two profiles:
 // - desktop: a 1200x700 window at pixel ratio 1 on this machine's own link;
 // - phone: 390x844 at pixel ratio 3 with touch, on a throttled link (40 ms
-//   round trip, 10 Mbit/s down, 5 up).
+//   round trip, 10 Mbit/s down, 5 up);
+// - phone-cpu: the phone with its processor as a phone's, four times slower
+//   than this machine's.
 // For each: the time from navigation to the first painted frame of the game,
-// the bytes transferred before it and in all, and, with the page loaded, how
-// long the advisor's content takes when the first piece is chosen (its
-// heaviest figures: every distribution from +0).
-//   node tests/web/measure.js [desktop|phone|both] [loads]
+// the bytes transferred and the requests made before it and in all, the
+// longest task on the page's main thread until the load settles, and, with
+// the page loaded, how long the advisor's content takes when the first piece
+// is chosen (its heaviest figures: every distribution from +0).
+//   node tests/web/measure.js [desktop|phone|phone-cpu|both|all] [loads]
 "use strict";
 
 const h = require("./harness");
@@ -24,6 +27,7 @@ const PROFILES = {
     loads: 7,
   },
 };
+PROFILES["phone-cpu"] = { ...PROFILES.phone, cpu: 4, loads: 5 };
 
 async function firstVisit(browser, url, profile) {
   const context = await browser.createBrowserContext();
@@ -39,6 +43,14 @@ async function firstVisit(browser, url, profile) {
   await cdp.send("Network.enable");
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
   if (profile.network) await cdp.send("Network.emulateNetworkConditions", { offline: false, ...profile.network });
+  if (profile.cpu) await cdp.send("Emulation.setCPUThrottlingRate", { rate: profile.cpu });
+  // Every task over 50 ms from the page's first script on.
+  await page.evaluateOnNewDocument(() => {
+    window.__longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.__longTasks.push({ start: e.startTime, ms: e.duration });
+    }).observe({ type: "longtask", buffered: true });
+  });
   const urls = new Map();
   const bytes = new Map();
   cdp.on("Network.requestWillBeSent", (e) => urls.set(e.requestId, e.request.url));
@@ -51,9 +63,14 @@ async function firstVisit(browser, url, profile) {
     const firstFrame = window.furnace.firstFrame;
     // What had come by the first frame, as the page's own clock saw it.
     const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+    const came = entries.filter((e) => e.responseEnd <= firstFrame);
+    const longest = window.__longTasks.reduce((a, t) => (t.ms > a.ms ? t : a), { start: 0, ms: 0 });
     return {
       firstFrame,
-      before: entries.filter((e) => e.responseEnd <= firstFrame).reduce((s, e) => s + e.transferSize, 0),
+      before: came.reduce((s, e) => s + e.transferSize, 0),
+      requests: came.length,
+      longest: longest.ms,
+      longestAt: longest.start,
       shown: window.furnace.firstFrameShown,
       firstContentfulPaint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
       module: performance.getEntriesByName("furnace-module")[0].startTime,
@@ -62,6 +79,7 @@ async function firstVisit(browser, url, profile) {
     };
   });
   if (profile.network) await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  if (profile.cpu) await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   const press = profile.touch ? h.tap : h.click;
   for (const [x, y] of [[300, 250], [301, 316], [426, 100]]) await press(page, x, y);
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
@@ -85,7 +103,8 @@ function report(name, profile, runs) {
   const sum = (test) => files.filter((f) => test(f.url)).reduce((s, f) => s + f.bytes, 0);
   console.log(
     `${name}: ${profile.width}x${profile.height} at pixel ratio ${profile.ratio}` +
-      (profile.network ? ", 40 ms round trip, 10 Mbit/s down" : ", unthrottled")
+      (profile.network ? ", 40 ms round trip, 10 Mbit/s down" : ", unthrottled") +
+      (profile.cpu ? `, processor ${profile.cpu}x slower` : "")
   );
   console.log(`  first visit: ${files.length} requests, ${kb(total)} (${total} bytes)`);
   console.log(`    module   .wasm ${kb(sum((u) => u.endsWith(".wasm")))}   .js ${kb(sum((u) => u === "furnace.js"))}`);
@@ -94,7 +113,8 @@ function report(name, profile, runs) {
   console.log(`    pictures ${kb(sum((u) => u.startsWith("assets/")))}` +
     ` (${files.filter((f) => f.url.includes("@2x")).length} at 2x)`);
   const before = runs.map((r) => r.timing.before);
-  console.log(`  transferred before the first frame: median ${kb(median(before))} (${median(before)} bytes)`);
+  console.log(`  transferred before the first frame: median ${kb(median(before))} (${median(before)} bytes)` +
+    ` in ${median(runs.map((r) => r.timing.requests))} requests`);
   const frames = runs.map((r) => r.timing.firstFrame);
   console.log(
     `  navigation to the first painted frame, ${runs.length} loads: median ${median(frames).toFixed(0)} ms` +
@@ -104,6 +124,11 @@ function report(name, profile, runs) {
   console.log(
     `    of which: page parsed ${part("domContentLoaded")} ms, module ready ${part("module")} ms,` +
       ` faces and first pictures ${part("assets")} ms; on the screen ${part("shown")} ms`
+  );
+  const longest = runs.map((r) => r.timing.longest);
+  console.log(
+    `  longest main-thread task (0: none over 50 ms): median ${median(longest).toFixed(0)} ms` +
+      ` (${runs.map((r) => `${r.timing.longest.toFixed(0)} at ${r.timing.longestAt.toFixed(0)}`).join(", ")})`
   );
   const fcp = runs.map((r) => r.timing.firstContentfulPaint);
   console.log(`  first contentful paint (Chromium's own): median ${median(fcp).toFixed(0)} ms`);
@@ -116,8 +141,8 @@ function report(name, profile, runs) {
 
 (async () => {
   const which = process.argv[2] || "both";
-  const names = which === "both" ? Object.keys(PROFILES) : [which];
-  if (!names.every((n) => PROFILES[n])) throw new Error("usage: measure.js [desktop|phone|both] [loads]");
+  const names = { both: ["desktop", "phone"], all: Object.keys(PROFILES) }[which] || [which];
+  if (!names.every((n) => PROFILES[n])) throw new Error("usage: measure.js [desktop|phone|phone-cpu|both|all] [loads]");
   const server = await h.serve();
   const browser = await h.launch();
   try {
