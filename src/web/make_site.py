@@ -167,6 +167,19 @@ def sizes(root):
     return found
 
 
+def first_layout(page):
+    """The script that lays the page out before any module runs: layout.js
+    and the advisor's remembered choice from keys.js, as one classic script,
+    so that the first layout is the one the page applies."""
+    parts = []
+    for name in ('layout.js', 'keys.js'):
+        text = (page / name).read_text(encoding='utf-8')
+        if re.search(r'^import ', text, flags=re.M):
+            sys.exit('make_site.py: %s imports; the first layout cannot hold it' % name)
+        parts.append(re.sub(r'^export ', '', text, flags=re.M))
+    return '(() => {\n"use strict";\n%s\nshowLayout(fit(viewport(), advisorWanted()));\n})();' % '\n'.join(parts)
+
+
 def manifest(root, site):
     """What a phone needs to put the game on its home screen."""
     name, _ = name_and_version(root)
@@ -235,6 +248,7 @@ def main(root, module, site, cache):
             size = sizes(root)
             text = text.replace('@SIZES@', json.dumps({'game': {'width': size['width'], 'height': size['height']},
                                                        'advisorWidth': size['advisor']}))
+            text = text.replace('@FIRST_LAYOUT@', first_layout(page))
             text = text.replace('@SIZE_STYLE@', ':root { --game-width: %dpx; --game-height: %dpx; }'
                                 % (size['width'], size['height']))
             for name_, value in (('GAME_WIDTH', size['width']), ('GAME_HEIGHT', size['height']),

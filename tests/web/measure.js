@@ -8,10 +8,14 @@
 //   than this machine's.
 // For each: the time from navigation to the first painted frame of the game,
 // the bytes transferred and the requests made before it and in all, the
-// longest task on the page's main thread until the load settles, and, with
+// longest task on the page's main thread and the layout shift until the load
+// settles, and, with
 // the page loaded, how long the advisor's content takes when the first piece
 // is chosen (its heaviest figures: every distribution from +0).
-//   node tests/web/measure.js [desktop|phone|phone-cpu|both|all] [loads]
+// With `waterfall` after the loads: each request of the median load until
+// its first frame, when it started and ended and what it weighed, and the
+// main-thread tasks over 50 ms among them.
+//   node tests/web/measure.js [desktop|phone|phone-cpu|both|all] [loads] [waterfall]
 "use strict";
 
 const h = require("./harness");
@@ -50,6 +54,10 @@ async function firstVisit(browser, url, profile) {
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) window.__longTasks.push({ start: e.startTime, ms: e.duration });
     }).observe({ type: "longtask", buffered: true });
+    window.__shift = 0;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (!e.hadRecentInput) window.__shift += e.value;
+    }).observe({ type: "layout-shift", buffered: true });
   });
   const urls = new Map();
   const bytes = new Map();
@@ -71,6 +79,11 @@ async function firstVisit(browser, url, profile) {
       requests: came.length,
       longest: longest.ms,
       longestAt: longest.start,
+      shift: window.__shift,
+      tasks: window.__longTasks,
+      waterfall: entries
+        .filter((e) => e.startTime <= firstFrame)
+        .map((e) => ({ url: e.name, start: e.startTime, end: e.responseEnd, bytes: e.transferSize })),
       shown: window.furnace.firstFrameShown,
       firstContentfulPaint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
       module: performance.getEntriesByName("furnace-module")[0].startTime,
@@ -130,8 +143,19 @@ function report(name, profile, runs) {
     `  longest main-thread task (0: none over 50 ms): median ${median(longest).toFixed(0)} ms` +
       ` (${runs.map((r) => `${r.timing.longest.toFixed(0)} at ${r.timing.longestAt.toFixed(0)}`).join(", ")})`
   );
+  console.log(`  layout shift until the load settles: median ${median(runs.map((r) => r.timing.shift)).toFixed(3)}`);
   const fcp = runs.map((r) => r.timing.firstContentfulPaint);
   console.log(`  first contentful paint (Chromium's own): median ${median(fcp).toFixed(0)} ms`);
+  if (process.argv[4] === "waterfall") {
+    const middle = runs.find((r) => r.timing.firstFrame === median(frames));
+    const ms = (t) => t.toFixed(0).padStart(6);
+    console.log(`  waterfall of the median load (ms from navigation; first frame at ${median(frames).toFixed(0)}):`);
+    for (const e of middle.timing.waterfall) {
+      const name = e.url.replace(/^https?:\/\/[^/]+\//, "") || "(the page)";
+      console.log(`    ${ms(e.start)} ${ms(e.end)} ${kb(e.bytes)}  ${name}`);
+    }
+    for (const t of middle.timing.tasks) console.log(`    task ${ms(t.start)} ${ms(t.start + t.ms)}`);
+  }
   const advisor = runs.map((r) => r.timing.advisor);
   console.log(
     `  the advisor's content for the first piece chosen: median ${median(advisor).toFixed(1)} ms` +

@@ -56,3 +56,17 @@ export function fit({ width, height }, advisorShown, lines = 0) {
   const sheet = below >= LEAST_SHEET ? below : 0.6 * height;
   return { scale: alone, box: sized(alone), beside: false, strip: false, advisor: { scale: k, height: sheet / k } };
 }
+
+// A layout as the page shows it, on <html>: the game's and the advisor's
+// boxes as the properties style.css sizes them by, and where the advisor
+// stands. The page's first script sets them from fit() before anything is
+// laid out, so that nothing moves when the module's page applies its own.
+export function showLayout(f) {
+  const root = document.documentElement;
+  root.style.setProperty("--game-width", f.box.width + "px");
+  root.style.setProperty("--game-height", f.box.height + "px");
+  root.dataset.advisor = !f.advisor ? "hidden" : f.beside ? "beside" : f.strip ? "strip" : "sheet";
+  if (!f.advisor) return;
+  root.style.setProperty("--advisor-width", ADVISOR_WIDTH * f.advisor.scale + "px");
+  root.style.setProperty("--advisor-height", f.advisor.height * f.advisor.scale + "px");
+}

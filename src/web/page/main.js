@@ -10,7 +10,7 @@ import { Driver } from "./driver.js";
 import { testHooks } from "./hooks.js";
 import { KeptSession } from "./kept.js";
 import { advisorWanted, hasKeyboard, listenForKeys, rememberAdvisor } from "./keys.js";
-import { fit, viewport } from "./layout.js";
+import { fit, showLayout, viewport } from "./layout.js";
 import { Notices } from "./notice.js";
 import { Pictures } from "./pictures.js";
 import { learnKinds, readNumbers, readOps, reply } from "./wire.js";
@@ -65,6 +65,7 @@ const deviceRatio = () => window.devicePixelRatio || 1;
 // window in it; the advisor beside it, as a sheet, or as a strip.
 function applyLayout() {
   const f = fit(viewport(), advisor.shown, linesHeight());
+  showLayout(f);
   gameEl.style.width = f.box.width + "px";
   gameEl.style.height = f.box.height + "px";
   canvas.style.width = f.box.width + "px";
