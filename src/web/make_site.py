@@ -241,6 +241,7 @@ def main(root, module, site, cache):
         if name == 'index.html':
             text = text.replace('@PICTURES@', json.dumps(table, separators=(',', ':')))
             text = text.replace('@TITLE@', ''.join(name_and_version(root)))
+            text = text.replace('@NAME@', name_and_version(root)[0])
             text = text.replace('@THEME@', THEME)
             text = text.replace('@BACKGROUND@', table['files']['background.png'][0])
             modules = [n for n in PAGE_FILES if n.endswith('.js') and n != 'main.js']
