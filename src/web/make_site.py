@@ -34,7 +34,7 @@ GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 
 # The page's own colour, for the phone's bars around it.
 THEME = '#141110'
 PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'box.js', 'camera.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js',
-              'main.js', 'kept.js', 'layout.js', 'notice.js', 'pictures.js', 'png.js', 'wire.js']
+              'main.js', 'kept.js', 'layout.js', 'notice.js', 'pictures.js', 'png.js', 'png_worker.js', 'wire.js']
 
 
 def newer(target, *sources):
@@ -244,7 +244,7 @@ def main(root, module, site, cache):
             text = text.replace('@NAME@', name_and_version(root)[0])
             text = text.replace('@THEME@', THEME)
             text = text.replace('@BACKGROUND@', table['files']['background.png'][0])
-            modules = [n for n in PAGE_FILES if n.endswith('.js') and n != 'main.js']
+            modules = [n for n in PAGE_FILES if n.endswith('.js') and n not in ('main.js', 'png_worker.js')]
             text = text.replace('@MODULES@', '\n'.join('<link rel="modulepreload" href="%s">' % n for n in modules))
             size = sizes(root)
             text = text.replace('@SIZES@', json.dumps({'game': {'width': size['width'], 'height': size['height']},

@@ -217,6 +217,9 @@ async function restoredRun(browser, url) {
     await page.evaluate(() => furnace.catchUp());
   }
   h.check((await page.evaluate(() => furnace.draws().length)) > 0, "and the run goes on after it");
+  // The pictures after the first frame come a few at a time: all of them
+  // through the handler before it goes.
+  await page.waitForNetworkIdle({ idleTime: 300 });
   await page.setRequestInterception(false);
   await page.close();
 }
