@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Serves the built site on this machine as a static host should: each file
 with its type, and the gzip copy the site builder wrote beside a file
-(NAME.gz) to a browser that accepts gzip.
+(NAME.gz) to a browser that accepts gzip; over connections that stay open;
+files whose names carry their digest cached for good, the others checked
+with the server each time.
 
 usage: serve.py SITE_DIR [PORT]   (port 0: any free port; the line
 "Serving HTTP on ... port N" says which)
@@ -9,7 +11,19 @@ usage: serve.py SITE_DIR [PORT]   (port 0: any free port; the line
 import functools
 import http.server
 import os
+import re
 import sys
+
+# A name the site builder gave a file from its content: NAME.DIGEST.EXT.
+DIGEST_NAME = re.compile(r'\.[0-9a-f]{10}\.[a-z0-9]+$')
+
+
+def cache_control(path):
+    """A file named by its digest never changes; any other may, with the
+    next build."""
+    if DIGEST_NAME.search(path):
+        return 'public, max-age=31536000, immutable'
+    return 'no-cache'
 
 
 def accepts_gzip(header):
@@ -32,6 +46,9 @@ def accepts_gzip(header):
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    # Every reply says its length, so a connection serves request after
+    # request instead of one each.
+    protocol_version = 'HTTP/1.1'
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         '.wasm': 'application/wasm',
@@ -41,8 +58,15 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         '.woff2': 'font/woff2',
     }
 
+    def end_headers(self):
+        if getattr(self, 'cached_as', None):
+            self.send_header('Cache-Control', self.cached_as)
+            self.cached_as = None
+        super().end_headers()
+
     def send_head(self):
         path = self.translate_path(self.path)
+        self.cached_as = cache_control(path)
         if os.path.isdir(path):
             if not self.path.split('?')[0].endswith('/'):
                 return super().send_head()
