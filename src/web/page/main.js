@@ -458,12 +458,15 @@ function listen() {
   watchRatio();
 }
 
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
 async function main() {
   // Every frame needs the background; it need not wait for the module. The
   // ratio is the screen's at the scale the game will have.
   pictures.setRatio((window.devicePixelRatio || 1) * fit(viewport(), advisorWanted()).scale);
   pictures.whenFirstLoaded(["background.png"]);
-  const faces = loadFaces();
+  let facesIn = false;
+  const faces = loadFaces().then(() => (facesIn = true));
   if (typeof createFurnace !== "function") throw new Error("furnace.js did not load");
   game = await createFurnace({ furnaceTextWidth: measure.width, furnaceFontMetrics: measure.metrics });
   performance.mark("furnace-module");
@@ -486,9 +489,12 @@ async function main() {
     .filter((op) => op.kind === "picture")
     .map((op) => op.asset);
   const firstPictures = pictures.whenFirstLoaded(first);
-  await faces;
-  measure.forget();
-  game._web_faces_loaded();
+  // Texts measured before the faces came are measured again in them.
+  if (!facesIn) {
+    await faces;
+    measure.forget();
+    game._web_faces_loaded();
+  }
   await firstPictures;
   const lost = first.filter((name) => !pictures.loaded(name));
   if (lost.length) throw new Error("pictures did not load: " + lost.join(", "));
@@ -497,10 +503,14 @@ async function main() {
   paint();
   started = true;
   watchPictures();
-  kept.save();
   driver.release();
   listen();
+  // The advisor's first figures and the kept session each in a task of
+  // their own, so that none holds the first frame or a press for long.
+  await nextTask();
   advisor.paint(window.devicePixelRatio || 1);
+  await nextTask();
+  kept.save();
   // The rest once the first frame is on the screen.
   requestAnimationFrame(() => {
     window.furnace.firstFrameShown = performance.now();
