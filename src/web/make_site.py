@@ -64,6 +64,25 @@ def webp_of(png, cache):
     return webp
 
 
+# A picture this large at 1x that has an @2x copy gets a lossy preview for
+# the first frame of a dense screen: there the 1x copy is only a stand-in,
+# scaled up, until the @2x one comes, and its lossless bytes would be most
+# of what comes before that frame.
+PREVIEW_FROM = 64 * 1024
+
+
+def preview_of(png, assets_out, cache):
+    digest = hashlib.sha1(png.read_bytes()).hexdigest()[:12]
+    webp = cache / (digest + '-q85.webp')
+    if not webp.exists():
+        partial = cache / (png.name + '.part')
+        subprocess.run(['cwebp', '-quiet', '-q', '85', '-m', '6', str(png), '-o', str(partial)], check=True)
+        partial.replace(webp)
+    name = png.name[:-len('.png')] + '.preview.webp'
+    shutil.copyfile(webp, assets_out / name)
+    return name
+
+
 def picture_file(png, assets_out, cache, stored):
     """Stores one picture once per content; returns the site's file name.
 
@@ -108,6 +127,8 @@ def pictures(root, site, cache):
         dense = png.with_name(png.name[:-len('.png')] + '@2x.png')
         files[png.name] = [picture_file(png, assets_out, cache, stored),
                            picture_file(dense, assets_out, cache, stored) if dense.exists() else None]
+        if dense.exists() and (assets_out / files[png.name][0]).stat().st_size > PREVIEW_FROM:
+            files[png.name].append(preview_of(png, assets_out, cache))
     for icon in [root / 'assets' / 'icon.png', *sorted((root / 'assets').glob('icon-*.png'))]:
         shutil.copyfile(icon, site / icon.name)
     return files
@@ -165,6 +186,16 @@ def sizes(root):
             sys.exit('make_site.py: cannot find %s in %s' % (name, source))
         found[key] = int(m.group(1))
     return found
+
+
+def background_preload(files):
+    """The background's file for the first frame, fetched from the start:
+    its preview where the screen is dense, if it has one."""
+    link = '<link rel="preload" href="assets/%s" as="fetch" crossorigin%s>'
+    if len(files) < 3:
+        return link % (files[0], '')
+    return '\n'.join([link % (files[0], ' media="(max-resolution: 1dppx)"'),
+                      link % (files[2], ' media="(min-resolution: 1.01dppx)"')])
 
 
 def first_layout(page):
@@ -243,7 +274,7 @@ def main(root, module, site, cache):
             text = text.replace('@TITLE@', ''.join(name_and_version(root)))
             text = text.replace('@NAME@', name_and_version(root)[0])
             text = text.replace('@THEME@', THEME)
-            text = text.replace('@BACKGROUND@', table['files']['background.png'][0])
+            text = text.replace('@BACKGROUND@', background_preload(table['files']['background.png']))
             modules = [n for n in PAGE_FILES if n.endswith('.js') and n not in ('main.js', 'png_worker.js')]
             text = text.replace('@MODULES@', '\n'.join('<link rel="modulepreload" href="%s">' % n for n in modules))
             size = sizes(root)

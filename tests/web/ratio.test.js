@@ -1,7 +1,8 @@
 // Only the pictures of the screen's ratio are fetched: at ratio 1 never an
-// @2x file; at ratio 2 the @2x file of every picture that has one, and its
-// 1x file only for the first frame's pictures, which are painted from those
-// first. Presses other than the left button do nothing.
+// @2x file nor a preview; at ratio 2 the @2x file of every picture that has
+// one, and for the first frame's pictures, which are painted from those
+// first, its 1x file or that file's preview where it has one. Presses other
+// than the left button do nothing.
 "use strict";
 
 const h = require("./harness");
@@ -24,7 +25,7 @@ async function fetched(browser, url, ratio) {
 module.exports = async function ratio({ browser, url }) {
   {
     const { page, site, requested } = await fetched(browser, url, 1);
-    h.check(![...requested].some((u) => u.includes("@2x")), "no @2x picture at ratio 1");
+    h.check(![...requested].some((u) => u.includes("@2x") || u.includes(".preview.")), "no @2x picture nor preview at ratio 1");
     for (const [name, [one]] of Object.entries(site.files)) {
       if (name !== "icon.png") h.check(requested.has("assets/" + one), `${one} fetched at ratio 1`);
     }
@@ -40,13 +41,15 @@ module.exports = async function ratio({ browser, url }) {
   {
     const { page, site, first, requested } = await fetched(browser, url, 2);
     h.check(first.includes("background.png"), `the first frame has the background: ${first}`);
-    for (const [name, [one, two]] of Object.entries(site.files)) {
+    h.check(site.files["background.png"].length === 3, "the background has a preview");
+    for (const [name, [one, two, preview]] of Object.entries(site.files)) {
       if (name === "icon.png") continue;
       if (two) {
         const plain = first.includes(name);
+        const stand = preview || one;
         h.check(
-          requested.has("assets/" + two) && requested.has("assets/" + one) === plain,
-          `${two} at ratio 2, ${plain ? "after" : "never"} ${one}`
+          requested.has("assets/" + two) && requested.has("assets/" + stand) === plain && (!preview || !requested.has("assets/" + one)),
+          `${two} at ratio 2, ${plain ? "after" : "never"} ${stand}${preview ? `, never ${one}` : ""}`
         );
       } else {
         h.check(requested.has("assets/" + one), `${one} at ratio 2, having no @2x`);

@@ -1,6 +1,7 @@
 // The site's pictures at the screen's ratio. On a screen denser than 1 the
 // first frame is painted from the 1x pictures, which are a quarter of the
-// bytes, and sharpened as the @2x ones arrive; pictures not on the first
+// bytes (or a lossy preview of a large one), and sharpened as the @2x ones
+// arrive; pictures not on the first
 // screen are fetched at the screen's ratio only. Each file is fetched once,
 // and decoded away from the page's thread.
 import { decodePng, premultiplied } from "./png.js";
@@ -12,7 +13,7 @@ const AT_ONCE = 6;
 
 export class Pictures {
   constructor(files) {
-    this.files = files; // name -> [1x file, 2x file or null]
+    this.files = files; // name -> [1x file, 2x file or null, lossy preview of the 1x file if any]
     this.ratio = 1;
     this.plain = new Map(); // name -> entry of the 1x file
     this.dense = new Map(); // name -> entry of the @2x file
@@ -65,9 +66,12 @@ export class Pictures {
     }
   }
 
-  // The pictures of the first frame: their 1x files, whatever the ratio.
+  // The pictures of the first frame: their 1x files, whatever the ratio;
+  // where the @2x one will follow, the preview of the 1x one if it has one.
   whenFirstLoaded(names) {
-    return Promise.all(names.map((n) => this.entry(this.plain, n, 0).ready));
+    return Promise.all(
+      names.map((n) => this.entry(this.plain, n, this.wantsDense(n) && this.files[n][2] ? 2 : 0).ready)
+    );
   }
 
   whenLoaded(names) {
@@ -92,7 +96,8 @@ export class Pictures {
     let entry = map.get(name);
     if (entry) return entry;
     const files = this.files[name];
-    entry = { source: null, width: 0, height: 0, scale: which + 1, translucent: null, failed: false, ready: null, start: null };
+    const scale = which === 1 ? 2 : 1;
+    entry = { source: null, width: 0, height: 0, scale, translucent: null, failed: false, ready: null, start: null };
     let begin;
     const started = new Promise((resolve) => (begin = resolve));
     // The file's bytes, then the picture decoded from them.
