@@ -16,6 +16,7 @@ const TESTS = {
   failure: require("./failure.test"),
   offline: require("./offline.test"),
   touch: require("./touch.test"),
+  axe: require("./axe.test"),
 };
 
 (async () => {
