@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include <algorithm>
+#include <array>
 
 #include "advisor/game_view.h"
 #include "flow/wiring.h"
@@ -226,24 +227,38 @@ std::optional<BoxPanel> Session::boxPanel(TextMeasure& measure, double room) con
 }
 
 void Session::prepareAdvisor(TextMeasure& measure) {
-    advisor_->prepare(form_->s.jgxz);
+    for (int step = 0; prepareAdvisorStep(measure, step); ++step) {
+    }
+}
+
+bool Session::prepareAdvisorStep(TextMeasure& measure, int step) {
+    static constexpr std::array kFamilies{Family::SevenHole, Family::Helmet, Family::ShoeShield};
+    const auto at = static_cast<std::size_t>(step);
+    // Last, whatever figures the panels below did not need (while no
+    // furnace is open they need all of them).
+    if (at == 2 * kFamilies.size()) {
+        advisor_->prepare(form_->s.jgxz);
+        return false;
+    }
     // The panel of a fresh piece of each family, laid out whole and thrown
     // away: a front end that measures slowly (a browser's canvas) then finds
-    // most of the first choice's texts measured already.
-    advisor::AdvisorInput in = advisor::inputOf(*form_);
-    in.keyboard = keyboard_;
-    in.frontEnd = frontEnd_;
-    for (const Family wanted : {Family::SevenHole, Family::Helmet, Family::ShoeShield}) {
-        int piece = 1;
-        while (isPiece(piece + 1) && family(piece) != wanted) ++piece;
-        advisor::AdvisorInput fresh = in;
-        fresh.profession = professionOf(piece);
-        fresh.piece = piece;
-        fresh.level = fresh.processingGrade = fresh.holes = fresh.punchingGrade = 0;
-        fresh.luck = {};
-        // Tall enough for every row, so that every text is measured.
-        layoutAdvisor(advisor_->update(fresh), form_->ws.speed, 1e5, 0, measure);
-    }
+    // most of the first choice's texts measured already. Its figures in one
+    // step, its texts measured in the next (the advisor keeps the figures
+    // it gave last).
+    const Family wanted = kFamilies.at(at / 2);
+    advisor::AdvisorInput fresh = advisor::inputOf(*form_);
+    fresh.keyboard = keyboard_;
+    fresh.frontEnd = frontEnd_;
+    int piece = 1;
+    while (isPiece(piece + 1) && family(piece) != wanted) ++piece;
+    fresh.profession = professionOf(piece);
+    fresh.piece = piece;
+    fresh.level = fresh.processingGrade = fresh.holes = fresh.punchingGrade = 0;
+    fresh.luck = {};
+    const advisor::AdvisorContent& content = advisor_->update(fresh);
+    // Tall enough for every row, so that every text is measured.
+    if (at % 2 == 1) layoutAdvisor(content, form_->ws.speed, 1e5, 0, measure);
+    return true;
 }
 
 }  // namespace furnace

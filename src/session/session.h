@@ -98,6 +98,9 @@ public:
     // figures measured, ahead of the player's first choice. Changes nothing
     // the game or the advisor shows.
     void prepareAdvisor(TextMeasure& measure);
+    // The same in steps from 0, each short enough to leave a browser's page
+    // free between them: false once `step` was the last.
+    bool prepareAdvisorStep(TextMeasure& measure, int step);
     // Whether the device has a keyboard, for the advisor's hints.
     void setKeyboard(bool keyboard) { keyboard_ = keyboard; }
     // Which front end this is, for what the advisor says comes after the

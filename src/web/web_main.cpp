@@ -290,8 +290,11 @@ EMSCRIPTEN_KEEPALIVE int web_advisor_wheel(double notches) { return session().wh
 EMSCRIPTEN_KEEPALIVE int web_advisor_drag(double pixels) { return session().dragAdvisor(pixels) ? 1 : 0; }
 
 // The advisor's figures for a fresh piece and its texts measured, once the first frame
-// is up, so that the player's first choice costs a look-up. Draws no roll.
-EMSCRIPTEN_KEEPALIVE void web_warm_up() { session().prepareAdvisor(page().measure); }
+// is up, so that the player's first choice costs a look-up. Draws no roll. In
+// steps from 0, a task each: 1 while another follows.
+EMSCRIPTEN_KEEPALIVE int web_warm_up(int step) {
+    return session().prepareAdvisorStep(page().measure, step) ? 1 : 0;
+}
 
 // The session as bytes to keep (nothing once the game is over).
 EMSCRIPTEN_KEEPALIVE const char* web_save() {

@@ -460,6 +460,11 @@ function listen() {
 
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+// The advisor readied for the player's first choice, a step a task.
+function warmUp(step = 0) {
+  if (game._web_warm_up(step)) setTimeout(() => warmUp(step + 1), 0);
+}
+
 async function main() {
   // Every frame needs the background; it need not wait for the module. The
   // ratio is the screen's at the scale the game will have.
@@ -515,7 +520,7 @@ async function main() {
   requestAnimationFrame(() => {
     window.furnace.firstFrameShown = performance.now();
     setTimeout(() => pictures.loadAll(), 0);
-    setTimeout(() => game._web_warm_up(), 0);
+    setTimeout(warmUp, 0);
     setTimeout(keepOffline, 0);
   });
   window.furnace.ready = true;
