@@ -6,7 +6,8 @@
 //   node tests/web/lighthouse.js [runs] [mobile|desktop]
 "use strict";
 
-const { execFileSync } = require("node:child_process");
+const { execFile, execFileSync } = require("node:child_process");
+const { promisify } = require("node:util");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -23,7 +24,11 @@ function install() {
   execFileSync("npm", ["ci", "--no-audit", "--no-fund"], { cwd: HERE, stdio: "inherit" });
 }
 
-function run(url, preset) {
+// Run while this process goes on reading the server's log: a blocked read
+// would fill its pipe and stop the server.
+const runLighthouse = promisify(execFile);
+
+async function run(url, preset) {
   const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "furnace-lighthouse-")), "report.json");
   const args = [CLI, url, "--output=json", `--output-path=${out}`, "--quiet",
     "--only-categories=performance,accessibility,seo,best-practices",
@@ -32,7 +37,7 @@ function run(url, preset) {
   // Lighthouse now and then loses its browser on a busy machine: one more try.
   for (let attempt = 1; ; attempt++) {
     try {
-      execFileSync(process.execPath, args, { env: { ...process.env, CHROME_PATH: BROWSER }, stdio: ["ignore", "ignore", "inherit"] });
+      await runLighthouse(process.execPath, args, { env: { ...process.env, CHROME_PATH: BROWSER } });
       break;
     } catch (e) {
       if (attempt === 2) throw e;
@@ -70,7 +75,7 @@ function median(values) {
   try {
     for (const preset of process.argv[3] ? [process.argv[3]] : ["mobile", "desktop"]) {
       const results = [];
-      for (let i = 0; i < runs; i++) results.push(run(server.url, preset));
+      for (let i = 0; i < runs; i++) results.push(await run(server.url, preset));
       const m = (k) => median(results.map((r) => r[k]));
       console.log(`${preset}, median of ${runs}:`);
       console.log(`  performance ${m("performance")} (${results.map((r) => r.performance).join(", ")})`);
