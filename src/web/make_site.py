@@ -188,27 +188,29 @@ def sizes(root):
     return found
 
 
-def background_preload(files):
-    """The background's file for the first frame, fetched from the start:
-    its preview where the screen is dense, if it has one."""
-    link = '<link rel="preload" href="assets/%s" as="fetch" crossorigin%s>'
-    if len(files) < 3:
-        return link % (files[0], '')
-    return '\n'.join([link % (files[0], ' media="(max-resolution: 1dppx)"'),
-                      link % (files[2], ' media="(min-resolution: 1.01dppx)"')])
-
-
-def first_layout(page):
+def first_layout(page, background):
     """The script that lays the page out before any module runs: layout.js
     and the advisor's remembered choice from keys.js, as one classic script,
-    so that the first layout is the one the page applies."""
+    so that the first layout is the one the page applies. It starts the
+    background's fetch too: the file the first frame will paint at that
+    layout's ratio, as pictures.js chooses it (the preview, where there is
+    one and the @2x copy will follow)."""
     parts = []
     for name in ('layout.js', 'keys.js'):
         text = (page / name).read_text(encoding='utf-8')
         if re.search(r'^import ', text, flags=re.M):
             sys.exit('make_site.py: %s imports; the first layout cannot hold it' % name)
         parts.append(re.sub(r'^export ', '', text, flags=re.M))
-    return '(() => {\n"use strict";\n%s\nshowLayout(fit(viewport(), advisorWanted()));\n})();' % '\n'.join(parts)
+    start = """
+const first = fit(viewport(), advisorWanted());
+showLayout(first);
+const files = %s;
+const dense = (window.devicePixelRatio || 1) * first.scale > 1 && files[1] && files[2];
+const link = Object.assign(document.createElement("link"), { rel: "preload", as: "fetch", crossOrigin: "anonymous" });
+link.href = "assets/" + (dense ? files[2] : files[0]);
+document.head.append(link);
+""" % json.dumps(background)
+    return '(() => {\n"use strict";\n%s%s})();' % ('\n'.join(parts), start)
 
 
 def manifest(root, site):
@@ -274,13 +276,12 @@ def main(root, module, site, cache):
             text = text.replace('@TITLE@', ''.join(name_and_version(root)))
             text = text.replace('@NAME@', name_and_version(root)[0])
             text = text.replace('@THEME@', THEME)
-            text = text.replace('@BACKGROUND@', background_preload(table['files']['background.png']))
             modules = [n for n in PAGE_FILES if n.endswith('.js') and n not in ('main.js', 'png_worker.js')]
             text = text.replace('@MODULES@', '\n'.join('<link rel="modulepreload" href="%s">' % n for n in modules))
             size = sizes(root)
             text = text.replace('@SIZES@', json.dumps({'game': {'width': size['width'], 'height': size['height']},
                                                        'advisorWidth': size['advisor']}))
-            text = text.replace('@FIRST_LAYOUT@', first_layout(page))
+            text = text.replace('@FIRST_LAYOUT@', first_layout(page, table['files']['background.png']))
             text = text.replace('@SIZE_STYLE@', ':root { --game-width: %dpx; --game-height: %dpx; }'
                                 % (size['width'], size['height']))
             for name_, value in (('GAME_WIDTH', size['width']), ('GAME_HEIGHT', size['height']),
