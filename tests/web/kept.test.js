@@ -198,7 +198,7 @@ async function restoredRun(browser, url) {
   let release;
   const held = new Promise((resolve) => {
     page.on("request", (r) => {
-      if (!r.url().endsWith("song.woff2")) return r.continue();
+      if (!r.url().endsWith("song.woff2")) return r.continue().catch(() => {});
       release = () => r.continue();
       resolve();
     });
@@ -217,10 +217,8 @@ async function restoredRun(browser, url) {
     await page.evaluate(() => furnace.catchUp());
   }
   h.check((await page.evaluate(() => furnace.draws().length)) > 0, "and the run goes on after it");
-  // The pictures after the first frame come a few at a time: all of them
-  // through the handler before it goes.
-  await page.waitForNetworkIdle({ idleTime: 300 });
-  await page.setRequestInterception(false);
+  // The handler stays to the end: the pictures after the first frame come
+  // a few at a time, and some are still coming.
   await page.close();
 }
 
