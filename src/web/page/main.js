@@ -514,6 +514,8 @@ async function main() {
   // their own, so that none holds the first frame or a press for long.
   await nextTask();
   advisor.paint(window.devicePixelRatio || 1);
+  // From now on the advisor's element says whether it shows (style.css).
+  document.documentElement.dataset.advisorPainted = "1";
   await nextTask();
   kept.save();
   // The rest once the first frame is on the screen.
