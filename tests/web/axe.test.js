@@ -17,7 +17,8 @@ const SCREENS = [
 
 // The scenario played on from where it stood up to the first step that
 // `stop` picks, the clock moved by hand.
-function player(page) {
+// A finger taps where a mouse clicks, a double-click's place included.
+function player(page, touch) {
   let next = 0;
   let clock = 0;
   return async (stop) => {
@@ -25,8 +26,9 @@ function player(page) {
       const step = scenario.steps[next];
       if (stop(step)) return;
       if (step.draws) await page.evaluate((d) => furnace.script(d), step.draws);
-      if (step.click) await h.click(page, step.click[0], step.click[1]);
-      if (step.doubleClick) await h.click(page, step.doubleClick[0], step.doubleClick[1], 2);
+      const at = step.click || step.doubleClick;
+      if (at && touch) await h.tap(page, at[0], at[1]);
+      else if (at) await h.click(page, at[0], at[1], step.doubleClick ? 2 : 1);
       if (step.wait) {
         clock += step.wait;
         await page.setClock(clock);
@@ -48,17 +50,19 @@ async function audit(page, where) {
 
 module.exports = async function axe({ browser, url }) {
   for (const screen of SCREENS) {
-    const page = await h.open(browser, url, { ...screen, touch: false, clock: true });
+    // A context each: no advisor left hidden by another test.
+    const context = await browser.createBrowserContext();
+    const page = await h.open(context, url, { ...screen, clock: true });
     await audit(page, `${screen.name}, the welcome screen`);
     // The scenario's first wait comes with the processing furnace's panel
     // open, its first attempt flashing.
-    const play = player(page);
+    const play = player(page, screen.touch);
     await play((step) => step.wait);
     await audit(page, `${screen.name}, a furnace's panel open`);
     await play((step) => step.closeBox);
     h.check(await page.$eval("#box", (e) => !e.hidden), `${screen.name}: the game-over box is up`);
     await audit(page, `${screen.name}, the game-over box`);
     h.check(page.problems.length === 0, `${screen.name}: no errors in the page: ${page.problems.join("; ")}`);
-    await page.close();
+    await context.close();
   }
 };
