@@ -11,7 +11,9 @@ const PLUS = { x: 524, y: 383.33, w: 16, h: 15 };
 const PANEL = { x: 304, y: 16, w: 279, h: 512 };
 
 module.exports = async function touch({ browser, url }) {
-  const page = await h.open(browser, url, { clock: true, width: 390, height: 844, ratio: 3, touch: true });
+  // A context of its own: an earlier test may have left the advisor hidden.
+  const context = await browser.createBrowserContext();
+  const page = await h.open(context, url, { clock: true, width: 390, height: 844, ratio: 3, touch: true });
   const cdp = await page.createCDPSession();
   const fingers = (type, points) =>
     cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id })) });
@@ -109,5 +111,5 @@ module.exports = async function touch({ browser, url }) {
   h.check((await stripShown()) && !(await sheetShown()), "a swipe down folds it");
 
   h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
-  await page.close();
+  await context.close();
 };
