@@ -95,6 +95,8 @@ async function firstVisit(browser, url, profile) {
   if (profile.cpu) await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   const press = profile.touch ? h.tap : h.click;
   for (const [x, y] of [[300, 250], [301, 316], [426, 100]]) await press(page, x, y);
+  // A phone held upright folds the advisor into its strip: the sheet shows its content.
+  if (await page.$("#advisor-strip:not([hidden])")) await page.tap("#advisor-strip");
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
   timing.advisor = await page.evaluate(() => window.furnace.advisor().ms);
   const files = [];
