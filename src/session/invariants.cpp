@@ -7,6 +7,7 @@
 #include "panels/auto_processing.h"
 #include "panels/flash.h"
 #include "panels/punching_panel.h"
+#include "ui/control_groups.h"
 #include "ui/message_log.h"
 #include "ui/tooltip.h"
 
@@ -46,7 +47,7 @@ std::optional<std::string> brokenInvariant(const Form1& f) {
 
     // The window.
     int panels = 0;
-    for (const char* p : {"jgjm", "dkjm", "xqjm"}) panels += w.isShown(p) ? 1 : 0;
+    for (const std::string_view p : kPanelFaces) panels += w.isShown(p) ? 1 : 0;
     if (panels > 1) return fail("two panels at once");
     for (int n = 1; n <= kPieceCount; ++n) {
         if (w.isShown("xzzb", n) && (n != s.dqzb || !w.isShown("xzb", n)))

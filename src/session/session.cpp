@@ -65,7 +65,7 @@ bool Session::repeatHeld(std::int64_t until) {
         if (refused() || w.closed()) break;
         // A count that can go no further, or a panel gone: the hold ends.
         const auto hit = w.hitTest(finger_->at->x, finger_->at->y);
-        if (!hit || !w.control(*hit).enabled || !w.control(*hit).shown) {
+        if (!hit || !w.control(*hit).enabled) {
             finger_->repeatDue.reset();
             break;
         }

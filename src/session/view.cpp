@@ -5,17 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/control_groups.h"
 #include "ui/window.h"
 
 namespace furnace {
 namespace {
 
-// The furnaces' panels, each framed while it is open.
-constexpr std::array<std::string_view, 3> kPanels = {"jgjm", "dkjm", "xqjm"};
-
 int openPanel(const Window& w) {
-    for (std::size_t i = 0; i < kPanels.size(); ++i) {
-        if (w.isShown(kPanels[i])) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kPanelFaces.size(); ++i) {
+        if (w.isShown(kPanelFaces[i])) return static_cast<int>(i);
     }
     return -1;
 }
@@ -110,7 +108,7 @@ void Camera::showWhole() {
 std::optional<std::pair<Rect, double>> Camera::framing(const Window& w) const {
     const int panel = openPanel(w);
     if (panel < 0 || leastScale() >= kFrameBelow) return std::nullopt;
-    const Rect face = w.rect(w.id(kPanels[static_cast<std::size_t>(panel)]));
+    const Rect face = w.rect(w.id(kPanelFaces[static_cast<std::size_t>(panel)]));
     // Where the whole panel does not fit at a readable size: its rows from
     // 所需基础材料 (above the first material's slot) down to its buttons.
     const double rowsTop = w.rect(w.id("wn")).top - 20;

@@ -14,6 +14,8 @@ using ControlGroup = std::span<const std::string_view>;
 // The three furnaces on the right of the scene.
 inline constexpr std::array<std::string_view, 3> kFurnaces = {"jgl", "dkl", "xql"};
 
+// The furnaces' panels, at most one shown at a time.
+inline constexpr std::array<std::string_view, 3> kPanelFaces = {"jgjm", "dkjm", "xqjm"};
 // The punching panel's boost slot: the item, its frame, the count and + and −.
 inline constexpr std::array<std::string_view, 5> kBoostSlot = {"sx", "sxk", "sxgs", "jia", "jian"};
 // What a finger held down presses again and again: the boost count's + and −.

@@ -27,6 +27,9 @@ const noticeEl = document.getElementById("notice");
 const stripEl = document.getElementById("advisor-strip");
 const handleEl = document.getElementById("advisor-handle");
 const wholeButton = document.getElementById("view-whole");
+// How far down a finger swipes to fold the sheet.
+const SWIPE = 48;
+const deviceRatio = () => window.devicePixelRatio || 1;
 const pictures = new Pictures(JSON.parse(document.getElementById("pictures").textContent).files);
 const measure = measurer(document.createElement("canvas").getContext("2d"));
 
@@ -57,8 +60,6 @@ function linesHeight() {
   }
   return sum;
 }
-
-const deviceRatio = () => window.devicePixelRatio || 1;
 
 // The game's box sized to the screen, its canvas's pixels the device's own
 // so that text and pictures stay sharp, the module's camera showing the
@@ -199,7 +200,7 @@ function listenToAdvisor() {
     (event) => {
       if (advisor.wheel(notches(event))) {
         event.preventDefault();
-        advisor.paint(window.devicePixelRatio || 1);
+        advisor.paint(deviceRatio());
       }
     },
     { passive: false }
@@ -228,7 +229,7 @@ function listenToAdvisor() {
         openSheet(false);
         return;
       }
-      if (touch.moved && advisor.drag(touch.lastY - y)) advisor.paint(window.devicePixelRatio || 1);
+      if (touch.moved && advisor.drag(touch.lastY - y)) advisor.paint(deviceRatio());
       touch.lastY = y;
     },
     { passive: false }
@@ -323,9 +324,6 @@ function restart() {
   applyLayout();
 }
 
-// How far down a finger swipes to fold the sheet.
-const SWIPE = 48;
-
 function toggleAdvisor() {
   driver.act(numbers.action.toggle);
   rememberAdvisor(advisor.shown);
@@ -345,7 +343,7 @@ function keepOffline() {
 
 // A move to a screen of another density repaints with its pictures.
 function watchRatio() {
-  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
+  matchMedia(`(resolution: ${deviceRatio()}dppx)`).addEventListener(
     "change",
     () => {
       applyLayout();
@@ -427,7 +425,7 @@ function watchPictures() {
         notices.hide("pictures");
         pictures.retry();
         queuePaint();
-        advisor.paint(window.devicePixelRatio || 1, true);
+        advisor.paint(deviceRatio(), true);
       },
     });
   };
@@ -468,7 +466,7 @@ function warmUp(step = 0) {
 async function main() {
   // Every frame needs the background; it need not wait for the module. The
   // ratio is the screen's at the scale the game will have.
-  pictures.setRatio((window.devicePixelRatio || 1) * fit(viewport(), advisorWanted()).scale);
+  pictures.setRatio((deviceRatio()) * fit(viewport(), advisorWanted()).scale);
   pictures.whenFirstLoaded(["background.png"]);
   let facesIn = false;
   const faces = loadFaces().then(() => (facesIn = true));
@@ -513,7 +511,7 @@ async function main() {
   // The advisor's first figures and the kept session each in a task of
   // their own, so that none holds the first frame or a press for long.
   await nextTask();
-  advisor.paint(window.devicePixelRatio || 1);
+  advisor.paint(deviceRatio());
   // From now on the advisor's element says whether it shows (style.css).
   document.documentElement.dataset.advisorPainted = "1";
   await nextTask();
