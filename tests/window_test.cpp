@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kai_characters.h"
+#include "model/statistics.h"
 #include "ui/message_log.h"
 #include "ui/text_layout.h"
 
@@ -426,6 +429,31 @@ TEST(Timers, AHandlerThatSwitchesTimersIsHonouredAtOnce) {
     w.close();
     w.advanceTo(10000);
     EXPECT_EQ(flash.size(), 4U) << "a closed window takes no more ticks";
+}
+
+// The page's Kai face is cut to the characters of the texts drawn in it,
+// as the site's builder finds them in the sources. Every label of the table
+// in that face, and the summary with every one of its lines filled, must be
+// within the cut, or the page draws those characters in another face.
+TEST(KaiCharacters, EveryTextInTheKaiFaceIsWithinThePagesCut) {
+    std::vector<std::string> texts;
+    for (const ControlDef& d : controlTable()) {
+        if (d.font.face == Face::Kai) texts.emplace_back(d.caption);
+    }
+    SimState spent;
+    spent.jbzs = 123456789012.0;
+    spent.wnzs = 9876543.0;
+    spent.sxzs = 4567;
+    for (int t = 1; t <= kTierCount; ++t) spent.clsl(t) = 1000 + t;
+    texts.push_back(summaryText(spent));
+    ASSERT_GE(texts.size(), 3U) << "the credit text, the heading and the summary";
+    const std::vector<std::string_view> cut = glyphs(kKaiCharacters);
+    for (const std::string& text : texts) {
+        for (const std::string_view g : glyphs(text)) {
+            if (g == "\r" || g == "\n") continue;
+            EXPECT_NE(std::find(cut.begin(), cut.end(), g), cut.end()) << g << " of " << text;
+        }
+    }
 }
 
 }  // namespace

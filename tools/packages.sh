@@ -23,7 +23,7 @@ FURNACE_TEST_PACKAGES=(
 # parser its optimiser loads, fonttools and brotli to cut the faces to WOFF2,
 # the WebP tools for the pictures, Python to serve the site.
 FURNACE_WEB_PACKAGES=(
-    emscripten node-acorn
+    emscripten node-acorn esbuild
     fonttools python3-fonttools python3-brotli webp python3
     fonts-arphic-uming fonts-arphic-gkai00mp
 )

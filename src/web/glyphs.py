@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Prints every character the game can write, for cutting the page's fonts.
+"""Prints every character the game can write, for cutting the page's fonts;
+with --kai, those of the few texts in the Kai face.
 
 The game's texts are string literals of its C++ sources (captions, messages,
 names, the statistics lines, the box), and figures built from digits; the
@@ -38,18 +39,51 @@ def page_text(path):
     return {c for c in path.read_text(encoding='utf-8') if ord(c) > 0x7F}
 
 
-def header(chars, out):
+# The Kai face writes three texts only: the start dialog's credit text, the
+# heading of the profession choice and the consumption summary, whose lines
+# name the materials of every tier. Its cut holds those, a tenth of the
+# characters the Song face needs. The table test of the Kai texts
+# (KaiCharacters in the tests) finds any text these patterns miss.
+KAI_SOURCES = [
+    ('src/ui/controls.cpp', re.compile(r'kCreditText =.*?;', re.S)),
+    ('src/ui/controls.cpp', re.compile(r'[^\n]*Face::Kai[^\n]*')),
+    ('src/model/statistics.cpp', re.compile(r'std::string summaryText\(.*?\n\}', re.S)),
+    ('src/model/catalogue.cpp', re.compile(r'kTierMaterials = \{.*?\};', re.S)),
+]
+
+
+def kai_text(root):
+    chars = set(FIGURES)
+    for source, pattern in KAI_SOURCES:
+        found = pattern.findall(COMMENT.sub('', pathlib.Path(root, source).read_text(encoding='utf-8')))
+        if not found:
+            sys.exit('glyphs.py: no Kai text found in %s' % source)
+        for text in found:
+            for literal in LITERAL.findall(text):
+                if not NAME.fullmatch(literal):
+                    chars.update(re.sub(r'\\[rnt"\\]', '', literal))
+    return chars
+
+
+def header(chars, out, name='kWrittenCharacters', what='Every character the game and its advisor write'):
     """The characters as a C++ header, for the desktop's choice of a face."""
     text = ''.join(sorted(chars)).replace('\\', '\\\\').replace('"', '\\"')
-    body = ('#pragma once\n// Every character the game and its advisor write, made by src/web/glyphs.py.\n'
-            'namespace furnace {\ninline constexpr const char* kWrittenCharacters = "' + text + '";\n}\n')
+    body = ('#pragma once\n// %s, made by src/web/glyphs.py.\n' % what +
+            'namespace furnace {\ninline constexpr const char* %s = "' % name + text + '";\n}\n')
     out = pathlib.Path(out)
     if not out.exists() or out.read_text(encoding='utf-8') != body:
         out.parent.mkdir(parents=True, exist_ok=True)
         out.write_text(body, encoding='utf-8')
 
 
-def main(root, folders, out=None):
+def main(root, folders, out=None, kai=False):
+    if kai:
+        chars = {c for c in kai_text(root) if c.isprintable()}
+        if out:
+            header(chars, out, 'kKaiCharacters', 'Every character the Kai face writes')
+        else:
+            sys.stdout.write(''.join(sorted(chars)) + '\n')
+        return
     chars = set(FIGURES)
     for folder in folders:
         base = pathlib.Path(root, folder)
@@ -68,8 +102,11 @@ def main(root, folders, out=None):
 if __name__ == '__main__':
     args = sys.argv[1:]
     out = None
+    kai = False
+    if args and args[0] == '--kai':
+        kai, args = True, args[1:]
     if len(args) > 1 and args[0] == '--header':
         out, args = args[1], args[2:]
-    if len(args) < 2:
-        sys.exit('usage: glyphs.py [--header FILE] ROOT FOLDER...')
-    main(args[0], args[1:], out)
+    if len(args) < (1 if kai else 2):
+        sys.exit('usage: glyphs.py [--kai] [--header FILE] ROOT [FOLDER...]')
+    main(args[0], args[1:], out, kai)

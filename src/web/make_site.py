@@ -6,8 +6,11 @@ usage: make_site.py SOURCE_ROOT MODULE_DIR SITE_DIR CACHE_DIR
 
 Pictures become lossless WebP where that is smaller (cwebp -lossless -exact
 keeps every pixel, transparent ones included); files with the same content
-are stored once. The page learns which files exist, at 1x and 2x, from a
-table written into index.html.
+are stored once. The page's scripts are bundled into one (esbuild). Every
+file whose content can change is named by its digest; the page learns those
+names, and which pictures exist at 1x and 2x, from a table written into
+index.html. Only index.html, sw.js, the manifest and the icons keep their
+names.
 """
 import concurrent.futures
 import gzip
@@ -20,10 +23,16 @@ import shutil
 import subprocess
 import sys
 
+SONG = '/usr/share/fonts/truetype/arphic/uming.ttc'
 FACES = {
-    # file in the site: (Debian's font file, face in a collection or None)
-    'song.woff2': ('/usr/share/fonts/truetype/arphic/uming.ttc', 0),
-    'kai.woff2': ('/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf', None),
+    # file in the site: (Debian's font file, face in a collection or None,
+    # whose characters). The game's Song face holds all it writes, its Kai
+    # face the few texts drawn in it, and the page's own cut of the Song face
+    # the words of its HTML: the buttons and the strip show in a few KiB
+    # while the game's faces still come.
+    'song.woff2': (SONG, 0, 'game'),
+    'kai.woff2': ('/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf', None, 'kai'),
+    'page.woff2': (SONG, 0, 'page'),
 }
 LICENCES = {
     'ARPHICPL.TXT': '/usr/share/doc/fonts-arphic-uming/license/english/ARPHICPL.TXT.gz',
@@ -33,8 +42,17 @@ LICENCES = {
 GAME_SOURCES = ['src/model', 'src/ui', 'src/panels', 'src/flow', 'src/advisor', 'src/session', 'src/web/page']
 # The page's own colour, for the phone's bars around it.
 THEME = '#141110'
-PAGE_FILES = ['index.html', 'style.css', 'advisor.js', 'box.js', 'camera.js', 'draw.js', 'driver.js', 'hooks.js', 'keys.js',
-              'main.js', 'kept.js', 'layout.js', 'notice.js', 'pictures.js', 'png.js', 'png_worker.js', 'wire.js']
+
+
+def stamped(source, folder, data=None):
+    """Puts a file in `folder` under a name carrying its content's digest,
+    NAME.DIGEST.EXT: a file of another content gets another name, so a host
+    may let browsers keep such files for good. Returns the new path."""
+    data = source.read_bytes() if data is None else data
+    stem, dot, ext = source.name.rpartition('.')
+    target = folder / ('%s.%s.%s' % (stem, hashlib.sha256(data).hexdigest()[:10], ext))
+    target.write_bytes(data)
+    return target
 
 
 def newer(target, *sources):
@@ -78,9 +96,9 @@ def preview_of(png, assets_out, cache):
         partial = cache / (png.name + '.part')
         subprocess.run(['cwebp', '-quiet', '-q', '85', '-m', '6', str(png), '-o', str(partial)], check=True)
         partial.replace(webp)
-    name = png.name[:-len('.png')] + '.preview.webp'
-    shutil.copyfile(webp, assets_out / name)
-    return name
+    preview = cache / (png.name[:-len('.png')] + '.preview.webp')
+    shutil.copyfile(webp, preview)
+    return stamped(preview, assets_out).name
 
 
 def picture_file(png, assets_out, cache, stored):
@@ -94,17 +112,16 @@ def picture_file(png, assets_out, cache, stored):
     if digest in stored:
         return stored[digest]
     if has_alpha(data):
-        shutil.copyfile(png, assets_out / png.name)
-        stored[digest] = png.name
-        return png.name
+        name = stamped(png, assets_out, data).name
+        stored[digest] = name
+        return name
     webp = webp_of(png, cache)
-    stem = png.name[:-len('.png')]
     if webp.stat().st_size < len(data):
-        name = stem + '.webp'
-        shutil.copyfile(webp, assets_out / name)
+        plain = cache / (png.name[:-len('.png')] + '.webp')
+        shutil.copyfile(webp, plain)
+        name = stamped(plain, assets_out).name
     else:
-        name = png.name
-        shutil.copyfile(png, assets_out / name)
+        name = stamped(png, assets_out, data).name
     stored[digest] = name
     return name
 
@@ -134,17 +151,32 @@ def pictures(root, site, cache):
     return files
 
 
+def page_words(root):
+    """The words the page's HTML shows: its body, comments left out."""
+    html = (root / 'src/web/page/index.html').read_text(encoding='utf-8')
+    return re.sub(r'<!--.*?-->', '', html[html.index('<body>'):], flags=re.S)
+
+
 def fonts(root, site, cache):
+    """Cuts the faces (once per set of characters, into the cache) and puts
+    them in the site under names carrying their digests; returns those names."""
     out = site / 'fonts'
     out.mkdir(parents=True, exist_ok=True)
+    cut = cache / 'fonts'
+    cut.mkdir(parents=True, exist_ok=True)
     folders = [f for f in GAME_SOURCES if (root / f).exists()]
-    glyphs = subprocess.run([sys.executable, str(root / 'src/web/glyphs.py'), str(root), *folders],
-                            check=True, capture_output=True, text=True).stdout
-    text_file = cache / 'glyphs.txt'
-    if not text_file.exists() or text_file.read_text(encoding='utf-8') != glyphs:
-        text_file.write_text(glyphs, encoding='utf-8')
-    for name, (source, number) in FACES.items():
-        target = out / name
+    script = [sys.executable, str(root / 'src/web/glyphs.py')]
+    texts = {
+        'game': subprocess.run([*script, str(root), *folders], check=True, capture_output=True, text=True).stdout,
+        'kai': subprocess.run([*script, '--kai', str(root)], check=True, capture_output=True, text=True).stdout,
+        'page': ''.join(sorted({c for c in page_words(root) if ord(c) > 0x7F and c.isprintable()})) + '\n',
+    }
+    names = {}
+    for name, (source, number, which) in FACES.items():
+        target = cut / name
+        text_file = cache / ('glyphs-%s.txt' % which)
+        if not text_file.exists() or text_file.read_text(encoding='utf-8') != texts[which]:
+            text_file.write_text(texts[which], encoding='utf-8')
         if not newer(target, text_file, pathlib.Path(source)):
             continue
         # Outlines only: the browser draws them antialiased as the desktop
@@ -158,11 +190,14 @@ def fonts(root, site, cache):
         done = subprocess.run(command, capture_output=True, text=True)
         if done.returncode != 0:
             sys.exit(done.stderr)
+    for name in FACES:
+        names['fonts/' + name] = 'fonts/' + stamped(cut / name, out).name
     for name, source in LICENCES.items():
         data = pathlib.Path(source).read_bytes()
         if source.endswith('.gz'):
             data = gzip.decompress(data)
         (out / name).write_bytes(data)
+    return names
 
 
 def name_and_version(root):
@@ -261,33 +296,63 @@ def pack(site):
             path.unlink()
 
 
+def bundle(page, entry, site, cache):
+    """A script of the page with every module it imports, as one minified
+    file: one request and one parse on a phone's slow processor instead of a
+    round of them per module."""
+    out = cache / 'bundle' / entry
+    subprocess.run(['esbuild', str(page / entry), '--bundle', '--format=esm', '--minify', '--target=es2020',
+                    '--log-level=warning', '--outfile=' + str(out)], check=True)
+    return stamped(out, site).name
+
+
+def refer(text, old, new):
+    """The text with its one reference to a file of the site renamed."""
+    if text.count(old) != 1:
+        sys.exit('make_site.py: %s is referred to %d times, not once' % (old, text.count(old)))
+    return text.replace(old, new)
+
+
+def index(root, page, names, table):
+    text = (page / 'index.html').read_text(encoding='utf-8')
+    for old in ('style.css', 'furnace.js', 'furnace.wasm', 'main.js', *('fonts/' + f for f in FACES)):
+        text = refer(text, '"%s"' % old, '"%s"' % names[old])
+    name, version = name_and_version(root)
+    size = sizes(root)
+    for key, value in (
+            ('PICTURES', json.dumps(table, separators=(',', ':'))),
+            ('TITLE', name + version),
+            ('NAME', name),
+            ('THEME', THEME),
+            ('SIZES', json.dumps({'game': {'width': size['width'], 'height': size['height']},
+                                  'advisorWidth': size['advisor']})),
+            ('FIRST_LAYOUT', first_layout(page, table['files']['background.png'])),
+            ('SIZE_STYLE', ':root { --game-width: %dpx; --game-height: %dpx; }' % (size['width'], size['height'])),
+            ('GAME_WIDTH', str(size['width'])),
+            ('GAME_HEIGHT', str(size['height'])),
+            ('ADVISOR_WIDTH', str(size['advisor']))):
+        text = text.replace('@%s@' % key, value)
+    return text
+
+
 def main(root, module, site, cache):
-    site.mkdir(parents=True, exist_ok=True)
+    # Every build names its files anew: nothing of an older one stays.
+    shutil.rmtree(site, ignore_errors=True)
+    site.mkdir(parents=True)
     cache.mkdir(parents=True, exist_ok=True)
-    for name in ('furnace.js', 'furnace.wasm'):
-        shutil.copyfile(module / name, site / name)
-    table = {'files': pictures(root, site, cache)}
-    fonts(root, site, cache)
     page = root / 'src/web/page'
-    for name in PAGE_FILES:
-        text = (page / name).read_text(encoding='utf-8')
-        if name == 'index.html':
-            text = text.replace('@PICTURES@', json.dumps(table, separators=(',', ':')))
-            text = text.replace('@TITLE@', ''.join(name_and_version(root)))
-            text = text.replace('@NAME@', name_and_version(root)[0])
-            text = text.replace('@THEME@', THEME)
-            modules = [n for n in PAGE_FILES if n.endswith('.js') and n not in ('main.js', 'png_worker.js')]
-            text = text.replace('@MODULES@', '\n'.join('<link rel="modulepreload" href="%s">' % n for n in modules))
-            size = sizes(root)
-            text = text.replace('@SIZES@', json.dumps({'game': {'width': size['width'], 'height': size['height']},
-                                                       'advisorWidth': size['advisor']}))
-            text = text.replace('@FIRST_LAYOUT@', first_layout(page, table['files']['background.png']))
-            text = text.replace('@SIZE_STYLE@', ':root { --game-width: %dpx; --game-height: %dpx; }'
-                                % (size['width'], size['height']))
-            for name_, value in (('GAME_WIDTH', size['width']), ('GAME_HEIGHT', size['height']),
-                                 ('ADVISOR_WIDTH', size['advisor'])):
-                text = text.replace('@%s@' % name_, str(value))
-        (site / name).write_text(text, encoding='utf-8')
+    names = {name: stamped(module / name, site).name for name in ('furnace.js', 'furnace.wasm')}
+    table = {'files': pictures(root, site, cache)}
+    names.update(fonts(root, site, cache))
+    names['png_worker.js'] = bundle(page, 'png_worker.js', site, cache)
+    # What the page's script fetches by name, under the names of this build.
+    table['site'] = {name: names[name] for name in ('furnace.wasm', 'png_worker.js')}
+    names['main.js'] = bundle(page, 'main.js', site, cache)
+    css = (page / 'style.css').read_text(encoding='utf-8')
+    for face in FACES:
+        css = refer(css, '"fonts/%s"' % face, '"%s"' % names['fonts/' + face])
+    names['style.css'] = stamped(page / 'style.css', site, css.encode('utf-8')).name
+    (site / 'index.html').write_text(index(root, page, names, table), encoding='utf-8')
     manifest(root, site)
     worker(page, site)
     pack(site)

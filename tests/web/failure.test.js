@@ -23,7 +23,7 @@ async function broken(browser, url, file, respond) {
   await page.setRequestInterception(true);
   let broken = true;
   page.on("request", (r) => {
-    if (broken && r.url().endsWith(file)) respond(r);
+    if (broken && h.named(file).test(r.url())) respond(r);
     else r.continue();
   });
   await page.goto(url, { waitUntil: "load" });
@@ -46,7 +46,7 @@ async function lostPicture(browser, url) {
     const page = await h.open(context, url, {
       ratio: 2,
       intercept: (r) => {
-        if (!dead || !files.some((f) => r.url().endsWith("/" + f))) return false;
+        if (!dead || !files.some((f) => h.named(f).test(r.url()))) return false;
         r.respond({ status: 404, body: "" });
         return true;
       },
@@ -169,7 +169,7 @@ async function oddRequests(browser, url) {
   for (const [accepts, sent] of cases) {
     const encoding = await new Promise((resolve, reject) =>
       http
-        .get(url + "main.js", { headers: { "Accept-Encoding": accepts } }, (r) => {
+        .get(url + h.siteFile("main.js"), { headers: { "Accept-Encoding": accepts } }, (r) => {
           r.resume();
           resolve(r.headers["content-encoding"]);
         })
@@ -183,8 +183,8 @@ module.exports = async function failure({ browser, url }) {
   await lostPicture(browser, url);
   await wholeReplies(browser, url);
   await oddRequests(browser, url);
-  const { size } = require("node:fs").statSync(require("node:path").join(h.SITE, "furnace.wasm"));
-  const wasm = require("node:fs").readFileSync(require("node:path").join(h.SITE, "furnace.wasm"));
+  const wasm = require("node:fs").readFileSync(require("node:path").join(h.SITE, h.siteFile("furnace.wasm")));
+  const size = wasm.length;
   const cases = [
     ["furnace.wasm missing", "furnace.wasm", (r) => r.respond({ status: 404, body: "not found" })],
     [
@@ -193,7 +193,7 @@ module.exports = async function failure({ browser, url }) {
       (r) => r.respond({ status: 200, contentType: "application/wasm", body: wasm.subarray(0, Math.floor(size / 3)) }),
     ],
     ["furnace.js missing", "furnace.js", (r) => r.respond({ status: 404, body: "not found" })],
-    ["a module of the page missing", "kept.js", (r) => r.respond({ status: 404, body: "not found" })],
+    ["the page's script missing", "main.js", (r) => r.respond({ status: 404, body: "not found" })],
     ["the page's main module blocked", "main.js", (r) => r.abort("blockedbyclient")],
     ["the background missing", "background.webp", (r) => r.respond({ status: 404, body: "not found" })],
   ];
@@ -215,7 +215,7 @@ module.exports = async function failure({ browser, url }) {
     const p = await c.newPage();
     await p.setViewport({ width: 1200, height: 700 });
     await p.setRequestInterception(true);
-    p.on("request", (r) => (r.url().endsWith("song.woff2") ? r.respond({ status: 404, body: "" }) : r.continue()));
+    p.on("request", (r) => (h.named("song.woff2").test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
     const warnings = [];
     p.on("console", (m) => ["warn", "warning"].includes(m.type()) && warnings.push(m.text()));
     p.warnings = warnings;

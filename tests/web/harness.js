@@ -13,6 +13,24 @@ const ROOT = path.resolve(__dirname, "../..");
 const SITE = process.env.FURNACE_SITE || path.join(ROOT, "build/web");
 const BROWSER = process.env.FURNACE_CHROMIUM || "/usr/bin/chromium";
 
+// A file of the built site by its name in the sources: the build puts each
+// file's digest in its name (main.js is served as main.0123456789.js).
+// `named` matches a URL or path ending in it; `siteFile` is its path in
+// the site.
+function named(file) {
+  const dot = file.lastIndexOf(".");
+  const escape = (t) => t.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  return new RegExp(`(^|/)${escape(file.slice(0, dot))}(\\.[0-9a-f]{10})?${escape(file.slice(dot))}$`);
+}
+
+function siteFile(file) {
+  const dir = path.posix.dirname(file);
+  const pattern = named(path.posix.basename(file));
+  const found = fs.readdirSync(path.join(SITE, dir)).filter((n) => pattern.test(n));
+  if (found.length !== 1) throw new Error(`${file} is ${found.length} files of the site: ${found}`);
+  return dir === "." ? found[0] : `${dir}/${found[0]}`;
+}
+
 function serve() {
   return new Promise((resolve, reject) => {
     const server = spawn("python3", [path.join(ROOT, "src/web/serve.py"), SITE, "0"], {
@@ -196,4 +214,4 @@ function failed() {
   return failures;
 }
 
-module.exports = { ROOT, SITE, serve, launch, open, click, tap, pagePoint, boxButton, pressBox, fairDraws, check, failed };
+module.exports = { ROOT, SITE, named, siteFile, serve, launch, open, click, tap, pagePoint, boxButton, pressBox, fairDraws, check, failed };

@@ -198,7 +198,7 @@ async function restoredRun(browser, url) {
   let release;
   const held = new Promise((resolve) => {
     page.on("request", (r) => {
-      if (!r.url().endsWith("song.woff2")) return r.continue().catch(() => {});
+      if (!h.named("song.woff2").test(r.url())) return r.continue().catch(() => {});
       release = () => r.continue();
       resolve();
     });

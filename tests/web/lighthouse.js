@@ -4,6 +4,9 @@
 // does not run it. Lighthouse lives in lighthouse/ with its own lock file,
 // installed on the first run, so that the browser tests' install stays small.
 //   node tests/web/lighthouse.js [runs] [mobile|desktop]
+// With FURNACE_LIGHTHOUSE_KEEP=PREFIX each run's whole report is kept as
+// PREFIX-mobile.json or PREFIX-desktop.json (the last run's), to read its
+// largest paint's element and its long tasks.
 "use strict";
 
 const { execFile, execFileSync } = require("node:child_process");
@@ -44,6 +47,7 @@ async function run(url, preset) {
     }
   }
   const report = JSON.parse(fs.readFileSync(out, "utf8"));
+  if (process.env.FURNACE_LIGHTHOUSE_KEEP) fs.copyFileSync(out, `${process.env.FURNACE_LIGHTHOUSE_KEEP}-${preset}.json`);
   fs.rmSync(path.dirname(out), { recursive: true, force: true });
   const score = (c) => Math.round(report.categories[c].score * 100);
   const audit = (a) => report.audits[a].numericValue;

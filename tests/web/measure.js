@@ -122,8 +122,9 @@ function report(name, profile, runs) {
       (profile.cpu ? `, processor ${profile.cpu}x slower` : "")
   );
   console.log(`  first visit: ${files.length} requests, ${kb(total)} (${total} bytes)`);
-  console.log(`    module   .wasm ${kb(sum((u) => u.endsWith(".wasm")))}   .js ${kb(sum((u) => u === "furnace.js"))}`);
-  console.log(`    page     ${kb(sum((u) => /^(|index\.html|[a-z]+\.js|style\.css|icon\.png|manifest\.webmanifest)$/.test(u) && u !== "furnace.js"))}`);
+  const module = (u) => /^furnace\.([0-9a-f]{10}\.)?js$/.test(u);
+  console.log(`    module   .wasm ${kb(sum((u) => u.endsWith(".wasm")))}   .js ${kb(sum(module))}`);
+  console.log(`    page     ${kb(sum((u) => /^(|index\.html|[a-z_]+\.([0-9a-f]{10}\.)?(js|css)|icon\.png|manifest\.webmanifest)$/.test(u) && !module(u)))}`);
   console.log(`    faces    ${kb(sum((u) => u.startsWith("fonts/")))}`);
   console.log(`    pictures ${kb(sum((u) => u.startsWith("assets/")))}` +
     ` (${files.filter((f) => f.url.includes("@2x")).length} at 2x)`);

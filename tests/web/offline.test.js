@@ -42,7 +42,7 @@ module.exports = async function offline({ browser }) {
       }
     }
     for (const file of ["index.html", "furnace.wasm", "fonts/song.woff2", "manifest.webmanifest"]) {
-      h.check(cached.includes(server.url + file), `${file} is kept for offline play`);
+      h.check(cached.includes(server.url + h.siteFile(file)), `${file} is kept for offline play`);
     }
     for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.tap(page, ...p);
     await frame(page);

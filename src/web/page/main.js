@@ -27,10 +27,14 @@ const noticeEl = document.getElementById("notice");
 const stripEl = document.getElementById("advisor-strip");
 const handleEl = document.getElementById("advisor-handle");
 const wholeButton = document.getElementById("view-whole");
+// What the strip says before there is a piece to give odds for: the page's own line.
+const stripWaiting = stripEl.querySelector(".strip-text").textContent;
 // How far down a finger swipes to fold the sheet.
 const SWIPE = 48;
 const deviceRatio = () => window.devicePixelRatio || 1;
-const pictures = new Pictures(JSON.parse(document.getElementById("pictures").textContent).files);
+// The site's pictures and, under this build's names, the files the page fetches itself.
+const site = JSON.parse(document.getElementById("pictures").textContent);
+const pictures = new Pictures(site.files, site.site["png_worker.js"]);
 const measure = measurer(document.createElement("canvas").getContext("2d"));
 
 let game = null;
@@ -111,7 +115,7 @@ function showStrip() {
   handleEl.hidden = !strip;
   stripEl.setAttribute("aria-expanded", "false");
   if (!stripEl.hidden) {
-    const line = reply(game, game._web_strip()).text() || "选好装备后，这里给出下一次的赔率";
+    const line = reply(game, game._web_strip()).text() || stripWaiting;
     const text = stripEl.querySelector(".strip-text");
     if (text.textContent !== line) text.textContent = line;
   }
@@ -360,7 +364,7 @@ function watchRatio() {
 function loadFaces() {
   return Promise.all(
     [fontOf(0, 12, true), fontOf(1, 21, true)].map((font) =>
-      document.fonts.load(font, "中").then(
+      document.fonts.load(font, "加").then(
         (found) =>
           found.some((face) => face.status === "loaded") ||
           console.warn(`the face of ${font} did not load; the system's stands in`),
@@ -471,7 +475,11 @@ async function main() {
   let facesIn = false;
   const faces = loadFaces().then(() => (facesIn = true));
   if (typeof createFurnace !== "function") throw new Error("furnace.js did not load");
-  game = await createFurnace({ furnaceTextWidth: measure.width, furnaceFontMetrics: measure.metrics });
+  game = await createFurnace({
+    furnaceTextWidth: measure.width,
+    furnaceFontMetrics: measure.metrics,
+    locateFile: (file) => site.site[file] || file,
+  });
   performance.mark("furnace-module");
   document.title = reply(game, game._web_title()).text();
   numbers = readNumbers(reply(game, game._web_numbers()));

@@ -12,8 +12,10 @@ import { decodePng, premultiplied } from "./png.js";
 const AT_ONCE = 6;
 
 export class Pictures {
-  constructor(files) {
+  // `worker`: the file of the worker that decodes PNG pictures.
+  constructor(files, worker) {
     this.files = files; // name -> [1x file, 2x file or null, lossy preview of the 1x file if any]
+    this.worker = worker;
     this.ratio = 1;
     this.plain = new Map(); // name -> entry of the 1x file
     this.dense = new Map(); // name -> entry of the @2x file
@@ -151,7 +153,7 @@ export class Pictures {
       const source = await createImageBitmap(new Blob([body]));
       return { width: source.width, height: source.height, source };
     }
-    if (this.decoder === null) this.decoder = startDecoder();
+    if (this.decoder === null) this.decoder = startDecoder(this.worker);
     if (!this.decoder.worker) return decodeHere(body);
     const id = ++this.decoder.id;
     return new Promise((resolve, reject) => {
@@ -170,10 +172,10 @@ async function fetchFile(url) {
 
 // The worker that decodes PNG pictures; where none starts, they are decoded
 // on the page's thread.
-function startDecoder() {
+function startDecoder(file) {
   const decoder = { worker: null, asked: new Map(), id: 0 };
   try {
-    decoder.worker = new Worker("png_worker.js", { type: "module" });
+    decoder.worker = new Worker(file, { type: "module" });
   } catch (e) {
     console.warn(`pictures are decoded on the page's thread: ${e}`);
     return decoder;

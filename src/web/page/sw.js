@@ -12,7 +12,7 @@ const BASE = new URL("./", self.location).pathname;
 // The page registers with ?dense=1 on screens that take the @2x pictures.
 const DENSE = new URL(self.location).searchParams.get("dense") === "1";
 
-const isDense = (path) => /@2x\.[a-z]+$/.test(path);
+const isDense = (path) => /@2x\.(?:[0-9a-f]{10}\.)?[a-z0-9]+$/.test(path);
 
 function hex(buffer) {
   return [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, "0")).join("");
