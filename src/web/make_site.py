@@ -9,7 +9,7 @@ keeps every pixel, transparent ones included); files with the same content
 are stored once. The page's scripts are bundled into one (esbuild). Every
 file whose content can change is named by its digest; the page learns those
 names, and which pictures exist at 1x and 2x, from a table written into
-index.html. Only index.html, sw.js, the manifest and the icons keep their
+index.html, as is style.css. Only index.html, sw.js, the manifest and the icons keep their
 names.
 """
 import concurrent.futures
@@ -313,13 +313,14 @@ def refer(text, old, new):
     return text.replace(old, new)
 
 
-def index(root, page, names, table):
+def index(root, page, names, table, style):
     text = (page / 'index.html').read_text(encoding='utf-8')
-    for old in ('style.css', 'furnace.js', 'furnace.wasm', 'main.js', *('fonts/' + f for f in FACES)):
+    for old in ('furnace.js', 'furnace.wasm', 'main.js', *('fonts/' + f for f in FACES)):
         text = refer(text, '"%s"' % old, '"%s"' % names[old])
     name, version = name_and_version(root)
     size = sizes(root)
     for key, value in (
+            ('STYLE', style),
             ('PICTURES', json.dumps(table, separators=(',', ':'))),
             ('TITLE', name + version),
             ('NAME', name),
@@ -351,8 +352,9 @@ def main(root, module, site, cache):
     css = (page / 'style.css').read_text(encoding='utf-8')
     for face in FACES:
         css = refer(css, '"fonts/%s"' % face, '"%s"' % names['fonts/' + face])
-    names['style.css'] = stamped(page / 'style.css', site, css.encode('utf-8')).name
-    (site / 'index.html').write_text(index(root, page, names, table), encoding='utf-8')
+    css = subprocess.run(['esbuild', '--loader=css', '--minify', '--log-level=warning'], input=css, check=True,
+                         capture_output=True, text=True).stdout
+    (site / 'index.html').write_text(index(root, page, names, table, css), encoding='utf-8')
     manifest(root, site)
     worker(page, site)
     pack(site)

@@ -493,7 +493,12 @@ async function main() {
   game._web_set_keyboard(hasKeyboard() ? 1 : 0);
   window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures, boxes, view, canvas }));
   restoreKept();
+  // The layout and the first frame's content in tasks of their own: on a
+  // phone's processor each takes tens of milliseconds, and together they
+  // would hold a tap or a frame of the browser's for over a hundred.
+  await nextTask();
   applyLayout();
+  await nextTask();
   // The first frame's pictures load beside the faces: what a frame shows
   // does not depend on how wide its texts are.
   const first = readOps(reply(game, game._web_paint()))
