@@ -223,13 +223,13 @@ def sizes(root):
     return found
 
 
-def first_layout(page, background):
+def first_layout(page):
     """The script that lays the page out before any module runs: layout.js
     and the advisor's remembered choice from keys.js, as one classic script,
-    so that the first layout is the one the page applies. It starts the
-    background's fetch too: the file the first frame will paint at that
-    layout's ratio, as pictures.js chooses it (the preview, where there is
-    one and the @2x copy will follow)."""
+    so that the first layout is the one the page applies. The background's
+    fetch is left to the page's script: on a phone's processor that script
+    runs well before the module and the Kai face are in, and the page's first
+    paint is not held up by a fetch it does not need."""
     parts = []
     for name in ('layout.js', 'keys.js'):
         text = (page / name).read_text(encoding='utf-8')
@@ -237,14 +237,8 @@ def first_layout(page, background):
             sys.exit('make_site.py: %s imports; the first layout cannot hold it' % name)
         parts.append(re.sub(r'^export ', '', text, flags=re.M))
     start = """
-const first = fit(viewport(), advisorWanted());
-showLayout(first);
-const files = %s;
-const dense = (window.devicePixelRatio || 1) * first.scale > 1 && files[1] && files[2];
-const link = Object.assign(document.createElement("link"), { rel: "preload", as: "fetch", crossOrigin: "anonymous" });
-link.href = "assets/" + (dense ? files[2] : files[0]);
-document.head.append(link);
-""" % json.dumps(background)
+showLayout(fit(viewport(), advisorWanted()));
+"""
     return '(() => {\n"use strict";\n%s%s})();' % ('\n'.join(parts), start)
 
 
@@ -315,7 +309,7 @@ def refer(text, old, new):
 
 def index(root, page, names, table, style):
     text = (page / 'index.html').read_text(encoding='utf-8')
-    for old in ('furnace.js', 'furnace.wasm', 'main.js', *('fonts/' + f for f in FACES)):
+    for old in ('furnace.js', 'furnace.wasm', 'main.js'):
         text = refer(text, '"%s"' % old, '"%s"' % names[old])
     name, version = name_and_version(root)
     size = sizes(root)
@@ -327,7 +321,7 @@ def index(root, page, names, table, style):
             ('THEME', THEME),
             ('SIZES', json.dumps({'game': {'width': size['width'], 'height': size['height']},
                                   'advisorWidth': size['advisor']})),
-            ('FIRST_LAYOUT', first_layout(page, table['files']['background.png'])),
+            ('FIRST_LAYOUT', first_layout(page)),
             ('SIZE_STYLE', ':root { --game-width: %dpx; --game-height: %dpx; }' % (size['width'], size['height'])),
             ('GAME_WIDTH', str(size['width'])),
             ('GAME_HEIGHT', str(size['height'])),

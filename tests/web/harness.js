@@ -120,7 +120,12 @@ async function open(
     if (m.type() === "error") page.problems.push("console: " + m.text());
   });
   page.on("pageerror", (e) => page.problems.push("page error: " + e.message));
-  page.on("requestfailed", (r) => page.problems.push("request failed: " + r.url()));
+  // A fetch cut short (net::ERR_ABORTED: the page reloaded or left) is no
+  // failure of the site; a picture the page wanted and lost says so on the
+  // console, which counts.
+  page.on("requestfailed", (r) => {
+    if ((r.failure() || {}).errorText !== "net::ERR_ABORTED") page.problems.push("request failed: " + r.url());
+  });
   // Nothing is fetched from outside the site.
   page.on("request", (r) => {
     if (!r.url().startsWith(url) && !r.url().startsWith("data:")) page.problems.push("outside the site: " + r.url());

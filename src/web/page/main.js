@@ -359,19 +359,23 @@ function watchRatio() {
   );
 }
 
-// The game's faces; one that does not come is no reason to stop: the
-// system's Chinese face stands in.
+// The game's faces (0 Song, 1 Kai), each a promise that it came; one that
+// does not come is no reason to stop: the system's Chinese face stands in.
 function loadFaces() {
-  return Promise.all(
-    [fontOf(0, 12, true), fontOf(1, 21, true)].map((font) =>
-      document.fonts.load(font, "加").then(
-        (found) =>
-          found.some((face) => face.status === "loaded") ||
-          console.warn(`the face of ${font} did not load; the system's stands in`),
-        (e) => console.warn(`the face of ${font} did not load (${e}); the system's stands in`)
-      )
+  return [fontOf(0, 12, true), fontOf(1, 21, true)].map((font) =>
+    document.fonts.load(font, "加").then(
+      (found) =>
+        found.some((face) => face.status === "loaded") ||
+        console.warn(`the face of ${font} did not load; the system's stands in`),
+      (e) => console.warn(`the face of ${font} did not load (${e}); the system's stands in`)
     )
   );
+}
+
+// Texts the module measured before a face came are measured again in it.
+function measureAgain() {
+  measure.forget();
+  game._web_faces_loaded();
 }
 
 // When a kept game was saved, as a player says it: 12月14日 09:41.
@@ -472,8 +476,9 @@ async function main() {
   // ratio is the screen's at the scale the game will have.
   pictures.setRatio((deviceRatio()) * fit(viewport(), advisorWanted()).scale);
   pictures.whenFirstLoaded(["background.png"]);
-  let facesIn = false;
-  const faces = loadFaces().then(() => (facesIn = true));
+  const faces = loadFaces();
+  const facesIn = faces.map(() => false);
+  faces.forEach((face, i) => face.then(() => (facesIn[i] = true)));
   if (typeof createFurnace !== "function") throw new Error("furnace.js did not load");
   game = await createFurnace({
     furnaceTextWidth: measure.width,
@@ -499,17 +504,17 @@ async function main() {
   await nextTask();
   applyLayout();
   await nextTask();
-  // The first frame's pictures load beside the faces: what a frame shows
-  // does not depend on how wide its texts are.
-  const first = readOps(reply(game, game._web_paint()))
-    .filter((op) => op.kind === "picture")
-    .map((op) => op.asset);
+  // The first frame's pictures load beside the faces it writes in: what a
+  // frame shows does not depend on how wide its texts are. The welcome
+  // screen writes in the Kai face alone; the Song face, three times its
+  // bytes, comes after that frame.
+  const ops = readOps(reply(game, game._web_paint()));
+  const first = ops.filter((op) => op.kind === "picture").map((op) => op.asset);
+  const firstFaces = [...new Set(ops.filter((op) => op.text).map((op) => op.face))];
   const firstPictures = pictures.whenFirstLoaded(first);
-  // Texts measured before the faces came are measured again in them.
-  if (!facesIn) {
-    await faces;
-    measure.forget();
-    game._web_faces_loaded();
+  if (firstFaces.some((f) => !facesIn[f])) {
+    await Promise.all(firstFaces.map((f) => faces[f]));
+    measureAgain();
   }
   await firstPictures;
   const lost = first.filter((name) => !pictures.loaded(name));
@@ -521,9 +526,19 @@ async function main() {
   watchPictures();
   driver.release();
   listen();
+  // Every face in: what was written without one is measured and painted again.
+  if (facesIn.some((f) => !f)) {
+    Promise.all(faces).then(() => {
+      measureAgain();
+      queuePaint();
+      boxes.paint();
+    });
+  }
   // The advisor's first figures and the kept session each in a task of
-  // their own, so that none holds the first frame or a press for long.
+  // their own, so that none holds the first frame or a press for long. The
+  // advisor writes in the Song face: it shows once that has come.
   await nextTask();
+  await faces[0];
   advisor.paint(deviceRatio());
   // From now on the advisor's element says whether it shows (style.css).
   document.documentElement.dataset.advisorPainted = "1";

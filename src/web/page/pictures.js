@@ -11,6 +11,10 @@ import { decodePng, premultiplied } from "./png.js";
 // starting them, and a picture a frame wants goes ahead of them.
 const AT_ONCE = 6;
 
+let leaving = false;
+addEventListener("pagehide", () => (leaving = true));
+addEventListener("pageshow", () => (leaving = false));
+
 export class Pictures {
   // `worker`: the file of the worker that decodes PNG pictures.
   constructor(files, worker) {
@@ -108,6 +112,9 @@ export class Pictures {
       .then((body) => this.decode(body, files[which]))
       .then((picture) => Object.assign(entry, picture))
       .catch((e) => {
+        // Fetches cut short by leaving the page (a reload, another tab
+        // taking the game) are no loss to report.
+        if (leaving) return;
         console.error(`picture ${name}: ${e}`);
         entry.failed = true;
         // A failed @2x file starts its 1x one at once.
