@@ -223,6 +223,18 @@ def sizes(root):
     return found
 
 
+def welcome_pictures(root):
+    """The pictures of a fresh game's first frame: the background and the
+    single pictures the control table shows from the start. The page fetches
+    them before its module is ready to say so (the ratio test checks that
+    this list is that frame's)."""
+    source = (root / 'src/ui/controls.cpp').read_text(encoding='utf-8')
+    shown = re.findall(r'add\(shown\(picture\("([^"]+)", -1,', source)
+    if not shown:
+        sys.exit('make_site.py: no picture shown from the start in the control table')
+    return ['background.png'] + [name + '.png' for name in shown]
+
+
 def first_layout(page):
     """The script that lays the page out before any module runs: layout.js
     and the advisor's remembered choice from keys.js, as one classic script,
@@ -337,7 +349,7 @@ def main(root, module, site, cache):
     cache.mkdir(parents=True, exist_ok=True)
     page = root / 'src/web/page'
     names = {name: stamped(module / name, site).name for name in ('furnace.js', 'furnace.wasm')}
-    table = {'files': pictures(root, site, cache)}
+    table = {'files': pictures(root, site, cache), 'first': welcome_pictures(root)}
     names.update(fonts(root, site, cache))
     names['png_worker.js'] = bundle(page, 'png_worker.js', site, cache)
     # What the page's script fetches by name, under the names of this build.

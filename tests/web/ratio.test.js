@@ -41,6 +41,11 @@ module.exports = async function ratio({ browser, url }) {
   {
     const { page, site, first, requested } = await fetched(browser, url, 2);
     h.check(first.includes("background.png"), `the first frame has the background: ${first}`);
+    // The page fetches a fresh game's first pictures before its module can name them.
+    h.check(
+      JSON.stringify([...first].sort()) === JSON.stringify([...site.first].sort()),
+      `the pictures fetched ahead are the first frame's: ${site.first} against ${first}`
+    );
     h.check(site.files["background.png"].length === 3, "the background has a preview");
     for (const [name, [one, two, preview]] of Object.entries(site.files)) {
       if (name === "icon.png") continue;

@@ -472,10 +472,11 @@ function warmUp(step = 0) {
 }
 
 async function main() {
-  // Every frame needs the background; it need not wait for the module. The
-  // ratio is the screen's at the scale the game will have.
+  // A fresh game's first frame needs the background and the welcome
+  // screen's pictures; they need not wait for the module. The ratio is the
+  // screen's at the scale the game will have.
   pictures.setRatio((deviceRatio()) * fit(viewport(), advisorWanted()).scale);
-  pictures.whenFirstLoaded(["background.png"]);
+  pictures.whenFirstLoaded(site.first);
   const faces = loadFaces();
   const facesIn = faces.map(() => false);
   faces.forEach((face, i) => face.then(() => (facesIn[i] = true)));
