@@ -12,8 +12,18 @@ const odds::BoostPlan& Advisor::planOf(Family f) {
     return *plan;
 }
 
+ProcessingFigures Advisor::processingOf(int level, int streak, int grade) {
+    return processingFigures(level, streak, grade, [&](int target, Quantity q) {
+        return spreads_.get({level, streak, target, q}, [&] { return spreadTo(level, streak, target, q); });
+    });
+}
+
+void Advisor::prepareSpread(int streak, int target, Quantity q) {
+    spreads_.get({0, streak, target, q}, [&] { return spreadTo(0, streak, target, q); });
+}
+
 void Advisor::prepare(int streak) {
-    processing_.get({0, streak, 0}, [&] { return processingFigures(0, streak, 0); });
+    processing_.get({0, streak, 0}, [&] { return processingOf(0, streak, 0); });
     for (const Family f : {Family::SevenHole, Family::Helmet, Family::ShoeShield}) {
         punching_.get({f, 0, 0}, [&] { return punchingFigures(f, 0, 0, planOf(f)); });
     }
@@ -27,7 +37,7 @@ const AdvisorContent& Advisor::update(const AdvisorInput& in) {
         // (or the inlay furnace) both are.
         if (in.panel != Panel::Punching || in.autoRunning) {
             figures.processing = processing_.get({in.level, in.streak, in.processingGrade}, [&] {
-                return processingFigures(in.level, in.streak, in.processingGrade);
+                return processingOf(in.level, in.streak, in.processingGrade);
             });
         }
         if (in.panel != Panel::Processing && !in.autoRunning) {

@@ -24,6 +24,9 @@ public:
     // (the figures from +0, each family's cheapest plan and its first hole),
     // so that choosing the first piece costs a look-up.
     void prepare(int streak);
+    // One part of those figures: the spread of one quantity from +0 to one
+    // target, each a few milliseconds of work at most.
+    void prepareSpread(int streak, int target, Quantity q);
 
 private:
     // The values of the last `Size` keys asked for.
@@ -58,10 +61,12 @@ private:
     };
 
     const odds::BoostPlan& planOf(Family f);
+    ProcessingFigures processingOf(int level, int streak, int grade);
 
     std::optional<AdvisorInput> last_;
     AdvisorContent content_;
     Memo<std::tuple<int, int, int>, ProcessingFigures, 64> processing_;          // level, streak, grade
+    Memo<std::tuple<int, int, int, Quantity>, Spread, 16> spreads_;              // level, streak, target
     Memo<std::tuple<Family, int, std::int64_t>, PunchingFigures, 16> punching_;  // family, holes, boosts
     Memo<std::tuple<bool, int, int, int, std::int64_t>, std::optional<LuckFigures>, 4> luck_;
     std::array<std::optional<odds::BoostPlan>, 3> plans_;  // cheapest plan of each family

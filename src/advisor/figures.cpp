@@ -1,6 +1,7 @@
 #include "advisor/figures.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "model/statistics.h"
 #include "odds/process_odds.h"
@@ -29,18 +30,32 @@ Spread spreadOf(double mean, const odds::Distribution& d) {
 
 }  // namespace
 
-ProcessingFigures processingFigures(int level, int streak, int grade) {
+Spread spreadTo(int level, int streak, int target, Quantity q) {
+    const odds::ProcessChain chain({level, streak}, target);
+    const odds::ProcessMeans m = odds::processMeans(chain);
+    switch (q) {
+        case Quantity::Attempts:
+            return spreadOf(m.attempts, odds::attemptsDistribution(chain, kUpToP90));
+        case Quantity::Gold:
+            return spreadOf(m.gold, odds::goldDistribution(chain, kUpToP90));
+        case Quantity::Stones:
+            return spreadOf(m.stones, odds::stonesDistribution(chain, kUpToP90));
+    }
+    std::abort();
+}
+
+ProcessingFigures processingFigures(int level, int streak, int grade, const SpreadOf& spread) {
+    const auto of = [&](int target, Quantity q) {
+        return spread ? spread(target, q) : spreadTo(level, streak, target, q);
+    };
     ProcessingFigures f;
     f.chance = std::clamp(jgcgl(level) + streak, 0, 100) / 100.0;
     f.gold = jgGold(level);
     f.stones = jgStones(level);
     for (const int target : {10, kProcessingCap}) {
         if (level >= target) continue;
-        const odds::ProcessChain chain({level, streak}, target);
-        const odds::ProcessMeans m = odds::processMeans(chain);
-        f.targets.push_back({target, spreadOf(m.attempts, odds::attemptsDistribution(chain, kUpToP90)),
-                             spreadOf(m.gold, odds::goldDistribution(chain, kUpToP90)),
-                             spreadOf(m.stones, odds::stonesDistribution(chain, kUpToP90))});
+        f.targets.push_back({target, of(target, Quantity::Attempts), of(target, Quantity::Gold),
+                             of(target, Quantity::Stones)});
     }
     if (level < kProcessingCap) {
         f.hidden = odds::hiddenGradeChances(odds::ProcessChain({level, streak}, kProcessingCap), grade);

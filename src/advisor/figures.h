@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,7 +39,18 @@ struct ProcessingFigures {
     friend bool operator==(const ProcessingFigures&, const ProcessingFigures&) = default;
 };
 
-ProcessingFigures processingFigures(int level, int streak, int grade);
+// One quantity on the way from (level, streak) to a target.
+enum class Quantity { Attempts, Gold, Stones };
+
+// The spread of one quantity to one target: a part of the processing
+// figures, so that they can be worked out a part at a time (the page does
+// so a task each, none of them long on a phone's processor).
+Spread spreadTo(int level, int streak, int target, Quantity q);
+
+// The processing figures, each spread taken from `spread(target, quantity)`
+// (by default worked out here).
+using SpreadOf = std::function<Spread(int target, Quantity q)>;
+ProcessingFigures processingFigures(int level, int streak, int grade, const SpreadOf& spread = {});
 
 struct PunchingFigures {
     int hole = 0;        // the next hole, 0 when the piece is full

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "advisor/game_view.h"
 #include "flow/wiring.h"
 #include "model/catalogue.h"
+#include "model/processing.h"
 #include "panels/auto_processing.h"
 #include "session/window_paint.h"
 #include "ui/control_groups.h"
@@ -233,7 +235,21 @@ void Session::prepareAdvisor(TextMeasure& measure) {
 
 bool Session::prepareAdvisorStep(TextMeasure& measure, int step) {
     static constexpr std::array kFamilies{Family::SevenHole, Family::Helmet, Family::ShoeShield};
-    const auto at = static_cast<std::size_t>(step);
+    // First the figures from +0, a spread a step: to +15 each takes longer
+    // than all of +10, and all at once held a phone's page for a tenth of a
+    // second and more.
+    using advisor::Quantity;
+    static constexpr std::array kSpreads{
+        std::pair{10, Quantity::Attempts},         std::pair{10, Quantity::Gold},
+        std::pair{10, Quantity::Stones},           std::pair{kProcessingCap, Quantity::Attempts},
+        std::pair{kProcessingCap, Quantity::Gold}, std::pair{kProcessingCap, Quantity::Stones}};
+    if (step < 0) return false;
+    if (static_cast<std::size_t>(step) < kSpreads.size()) {
+        const auto [target, quantity] = kSpreads.at(static_cast<std::size_t>(step));
+        advisor_->prepareSpread(form_->s.jgxz, target, quantity);
+        return true;
+    }
+    const auto at = static_cast<std::size_t>(step) - kSpreads.size();
     // Last, whatever figures the panels below did not need (while no
     // furnace is open they need all of them).
     if (at == 2 * kFamilies.size()) {
