@@ -34,8 +34,13 @@ TEST(GroupedNumber, CommaEveryThreeDigits) {
         double value;
         const char* shown;
     } cases[] = {
-        {0, "0"},           {999, "999"},     {1000, "1,000"}, {3'671'402.6, "3,671,403"},
-        {-1234.4, "-1,234"}, {-0.4, "0"},     {999'999.5, "1,000,000"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {3'671'402.6, "3,671,403"},
+        {-1234.4, "-1,234"},
+        {-0.4, "0"},
+        {999'999.5, "1,000,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatGrouped(c.value), c.shown) << c.value;
 }
