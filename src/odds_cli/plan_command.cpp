@@ -11,13 +11,13 @@
 
 namespace furnace::odds {
 
-std::string_view goalKey(Goal g) {
+std::string_view goalKey(PlanGoal g) {
     switch (g) {
-        case Goal::Cost:
+        case PlanGoal::Cost:
             return "cost";
-        case Goal::Safety:
+        case PlanGoal::Safety:
             return "safety";
-        case Goal::Capped:
+        case PlanGoal::Capped:
             return "capped";
     }
     return "";
@@ -27,23 +27,23 @@ namespace {
 
 Plan bestPlan(const PlanOptions& o) {
     switch (o.goal) {
-        case Goal::Cost:
+        case PlanGoal::Cost:
             return cheapestPlan(o.family);
-        case Goal::Safety:
+        case PlanGoal::Safety:
             return safestPlan(o.family);
-        case Goal::Capped:
+        case PlanGoal::Capped:
             break;
     }
     return cappedPlan(o.family, o.cap);
 }
 
-const char* goalText(Goal g, const Messages& tr) {
+const char* goalText(PlanGoal g, const Messages& tr) {
     switch (g) {
-        case Goal::Cost:
+        case PlanGoal::Cost:
             return tr("least estimated cost per completed piece");
-        case Goal::Safety:
+        case PlanGoal::Safety:
             return tr("no failure can destroy the piece");
-        case Goal::Capped:
+        case PlanGoal::Capped:
             break;
     }
     return tr("least cost with the chance of losing a piece capped");
@@ -51,7 +51,7 @@ const char* goalText(Goal g, const Messages& tr) {
 
 void printPlanJson(const PlanOptions& o, const Plan& plan, const PunchOdds& odds) {
     Json j = {{"family", familyKey(o.family)}, {"goal", goalKey(o.goal)}};
-    if (o.goal == Goal::Capped) j["risk_cap"] = o.cap;
+    if (o.goal == PlanGoal::Capped) j["risk_cap"] = o.cap;
     j["boost"] = plan.boost;
     j["loss_chance"] = plan.figures.loss;
     addPunchFigures(j, odds);
@@ -81,7 +81,7 @@ void printAlternatives(const Plan& plan, const Messages& tr) {
 
 int runPlan(const PlanOptions& o, const Messages& tr) {
     const Family f = o.family;
-    const bool capped = o.goal == Goal::Capped;
+    const bool capped = o.goal == PlanGoal::Capped;
     if (capped && o.cap < 0) throw MissingOption(tr("--risk-cap is required by --goal capped"));
     const Plan plan = bestPlan(o);
     const PunchOdds odds = punchOdds(f, 0, plan.boost);

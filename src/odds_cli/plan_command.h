@@ -8,14 +8,14 @@
 
 namespace furnace::odds {
 
-enum class Goal { Cost, Safety, Capped };
-inline constexpr std::array kGoals = {Goal::Cost, Goal::Safety, Goal::Capped};
+enum class PlanGoal { Cost, Safety, Capped };
+inline constexpr std::array kGoals = {PlanGoal::Cost, PlanGoal::Safety, PlanGoal::Capped};
 
-std::string_view goalKey(Goal g);  // cost, safety, capped
+std::string_view goalKey(PlanGoal g);  // cost, safety, capped
 
 struct PlanOptions {
     Family family = Family::SevenHole;
-    Goal goal = Goal::Cost;
+    PlanGoal goal = PlanGoal::Cost;
     double cap = -1;  // none given
     bool json = false;
 };
