@@ -623,10 +623,18 @@ BudgetFigures budgetFigures(const PieceOdds& odds, std::int64_t budget, int char
     f.withinBudget = b.chanceWithin(budget);
     f.for50 = b.budgetFor(0.5);
     f.for90 = b.budgetFor(0.9);
+    // Round budgets, 1, 2 or 5 times a power of ten apart, up to the one
+    // for 99 %.
     const std::int64_t top = b.budgetFor(0.99);
-    for (int i = 0; i <= chartPoints && chartPoints > 0; ++i) {
-        const std::int64_t at = top * i / chartPoints;
-        f.chart.push_back({at, b.chanceWithin(at)});
+    if (chartPoints > 0 && top > 0) {
+        std::int64_t step = 1;
+        for (std::int64_t scale = 1; step * chartPoints < top; scale *= 10) {
+            for (const std::int64_t m : {1, 2, 5, 10}) {
+                step = m * scale;
+                if (step * chartPoints >= top) break;
+            }
+        }
+        for (std::int64_t at = 0; at < top + step; at += step) f.chart.push_back({at, b.chanceWithin(at)});
     }
     return f;
 }

@@ -91,7 +91,9 @@ struct BudgetFigures {
     Chance withinBudget;  // at the budget asked for
     std::int64_t for50 = 0;
     std::int64_t for90 = 0;
-    std::vector<BudgetPoint> chart;  // from no gold to the 99 % budget
+    // From no gold in round steps to the first at or past the 99 % budget,
+    // about chartPoints of them.
+    std::vector<BudgetPoint> chart;
 };
 BudgetFigures budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints);
 

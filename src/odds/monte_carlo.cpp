@@ -10,7 +10,6 @@
 #include "model/hidden.h"
 #include "model/punching.h"
 #include "model/state.h"
-#include "model/statistics.h"
 
 namespace furnace::odds {
 namespace {
@@ -223,7 +222,20 @@ ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, i
     return out;
 }
 
-PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng) {
+namespace {
+
+// The summary's estimate of what a state consumed, at the prices.
+double estimateOf(const SimState& s, const Prices& prices) {
+    std::array<double, kTierCount + 1> material{};
+    for (int t = 1; t <= kTierCount; ++t)
+        material[static_cast<std::size_t>(t)] = static_cast<double>(s.clsl(t));
+    return estimateAt(prices, material, s.jbzs, s.wnzs, static_cast<double>(s.sxzs));
+}
+
+}  // namespace
+
+PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng,
+                           const Prices& prices) {
     const int x = pieceOf(f);
     const int limit = familyHoleLimit(f);
     SimState s;
@@ -245,7 +257,7 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
         if (res.outcome == PunchOutcome::Destroyed) {
             if (first) {
                 r.destroyedAtHole = hole;
-                r.firstPieceCost = estimatedCost(s);
+                r.firstPieceCost = estimateOf(s, prices);
             }
             first = false;
             ++r.pieces;
@@ -253,14 +265,14 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
             s.dkyc(x) = 0;
         }
     }
-    r.cost = estimatedCost(s);
+    r.cost = estimateOf(s, prices);
     r.firstFull = first;
     if (first) r.firstPieceCost = r.cost;
     return r;
 }
 
 PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t runs, int threads,
-                        std::uint64_t seed) {
+                        std::uint64_t seed, const Prices& prices) {
     const int limit = familyHoleLimit(f);
     struct Part {
         Moments full, firstCost, pieces, cost, attempts;
@@ -272,7 +284,7 @@ PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t
         Part& part = parts[static_cast<std::size_t>(index)];
         part.destroyed.resize(static_cast<std::size_t>(limit));
         for (std::int64_t i = 0; i < count; ++i) {
-            const PunchRun r = punchRunWithModel(f, holes, plan, rng);
+            const PunchRun r = punchRunWithModel(f, holes, plan, rng, prices);
             part.full.add(r.firstFull ? 1.0 : 0.0);
             part.firstCost.add(r.firstPieceCost);
             part.pieces.add(static_cast<double>(r.pieces));

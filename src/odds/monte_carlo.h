@@ -74,14 +74,15 @@ struct PunchRun {
     std::int64_t attempts = 0;
     std::int64_t pieces = 0;  // pieces used until one was complete
     double firstPieceCost = 0;
-    double cost = 0;  // estimated cost until one piece was complete
+    double cost = 0;  // estimated cost (at the prices) until one piece was complete
     bool firstFull = false;
     int destroyedAtHole = 0;  // hole of the first piece's loss, 0 if none
 };
 
 // Punches pieces of the family through the model's attempt until one is
 // full: the first from `holes` holes, replacements from none.
-PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng);
+PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng,
+                           const Prices& prices = {});
 
 struct PunchSample {
     std::int64_t runs = 0;
@@ -90,7 +91,7 @@ struct PunchSample {
 };
 
 PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t runs, int threads,
-                        std::uint64_t seed);
+                        std::uint64_t seed, const Prices& prices = {});
 
 // How a player goes for a goal: in which order, with which counts on this
 // piece's holes, and with which on the fresh pieces that replace it.

@@ -8,6 +8,7 @@
 #include "odds/plan.h"
 #include "odds/punch_odds.h"
 #include "odds_cli/json.h"
+#include "odds_cli/prices_option.h"
 
 namespace furnace::odds {
 
@@ -28,13 +29,13 @@ namespace {
 Plan bestPlan(const PlanOptions& o) {
     switch (o.goal) {
         case PlanGoal::Cost:
-            return cheapestPlan(o.family);
+            return cheapestPlan(o.family, o.prices);
         case PlanGoal::Safety:
-            return safestPlan(o.family);
+            return safestPlan(o.family, o.prices);
         case PlanGoal::Capped:
             break;
     }
-    return cappedPlan(o.family, o.cap);
+    return cappedPlan(o.family, o.cap, o.prices);
 }
 
 const char* goalText(PlanGoal g, const Messages& tr) {
@@ -50,7 +51,7 @@ const char* goalText(PlanGoal g, const Messages& tr) {
 }
 
 void printPlanJson(const PlanOptions& o, const Plan& plan, const PunchOdds& odds) {
-    Json j = {{"family", familyKey(o.family)}, {"goal", goalKey(o.goal)}};
+    Json j = {{"family", familyKey(o.family)}, {"goal", goalKey(o.goal)}, {"prices", pricesJson(o.prices)}};
     if (o.goal == PlanGoal::Capped) j["risk_cap"] = o.cap;
     j["boost"] = plan.boost;
     j["loss_chance"] = plan.figures.loss;
@@ -84,17 +85,18 @@ int runPlan(const PlanOptions& o, const Messages& tr) {
     const bool capped = o.goal == PlanGoal::Capped;
     if (capped && o.cap < 0) throw MissingOption(tr("--risk-cap is required by --goal capped"));
     const Plan plan = bestPlan(o);
-    const PunchOdds odds = punchOdds(f, 0, plan.boost);
+    const PunchOdds odds = punchOdds(f, 0, plan.boost, o.prices);
     if (o.json) {
         printPlanJson(o, plan, odds);
         return 0;
     }
     std::printf(tr("Boost plan for a %s: %s"), familyName(f, tr), goalText(o.goal, tr));
     if (capped) std::printf(tr(" at %s%%"), percentText(o.cap, 2).c_str());
-    std::printf(tr("\n\nBoost items per hole: %s\n"), planText(plan.boost).c_str());
+    std::printf("\n%s", pricesLine(o.prices, tr).c_str());
+    std::printf(tr("\nBoost items per hole: %s\n"), planText(plan.boost).c_str());
     std::printf(tr("Chance of losing at least one piece: %s%%\n\n"),
                 percentText(plan.figures.loss, 4).c_str());
-    printPunchFigures(f, 0, plan.boost, odds, tr);
+    printPunchFigures(f, 0, plan.boost, odds, o.prices, tr);
     printAlternatives(plan, tr);
     return 0;
 }

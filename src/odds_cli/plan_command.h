@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "odds/prices.h"
 #include "odds_cli/command.h"
 
 namespace furnace::odds {
@@ -14,6 +15,7 @@ inline constexpr std::array kGoals = {PlanGoal::Cost, PlanGoal::Safety, PlanGoal
 std::string_view goalKey(PlanGoal g);  // cost, safety, capped
 
 struct PlanOptions {
+    Prices prices;  // from --prices
     Family family = Family::SevenHole;
     PlanGoal goal = PlanGoal::Cost;
     double cap = -1;  // none given
