@@ -106,16 +106,26 @@ public:
             }
         }
         x_ += width_;
+        // The cells now complete are summed as they come, so that handing
+        // the distribution out takes no pass over all of it.
+        for (std::size_t b = 0; b < 2; ++b) sumUpTo(b, std::min(x_, out_[b].size()));
     }
 
     std::size_t settled() const { return x_; }  // cells below this are complete
     double onTheWay() const { return std::max(0.0, 1.0 - absorbed_); }
 
-    // The branch's cumulative distribution by cell, as far as it was stepped.
-    std::vector<double> cdf(Branch b) const {
-        std::vector<double> c = out_[b];
-        std::partial_sum(c.begin(), c.end(), c.begin());
-        return c;
+    // The branch's cumulative distribution by cell, as far as it was
+    // stepped, handed out; give() takes it back to step further.
+    std::vector<double> take(Branch b) {
+        const std::size_t complete = summed_[b];
+        sumUpTo(b, out_[b].size());
+        summed_[b] = complete;
+        return std::move(out_[b]);
+    }
+    void give(Branch b, std::vector<double> cdf) {
+        // The cells not yet complete go back to holding each its own mass.
+        for (std::size_t i = cdf.size(); i-- > std::max<std::size_t>(summed_[b], 1);) cdf[i] -= cdf[i - 1];
+        out_[b] = std::move(cdf);
     }
 
 private:
@@ -124,6 +134,17 @@ private:
         double stay, up, down;
         int upTo, downTo;
     };
+
+    // Makes cells summed_[b] .. end - 1 of out_[b] cumulative.
+    void sumUpTo(std::size_t b, std::size_t end) {
+        std::vector<double>& o = out_[b];
+        const std::size_t from = summed_[b] > 0 ? summed_[b] - 1 : 0;
+        if (summed_[b] < end) {
+            const auto first = o.begin() + static_cast<std::ptrdiff_t>(from);
+            std::partial_sum(first, o.begin() + static_cast<std::ptrdiff_t>(end), first);
+            summed_[b] = end;
+        }
+    }
 
     // Moves n cells of `from` to the three outcomes, in one pass; returns
     // their mass. A nil outcome writes to the spare row.
@@ -150,6 +171,7 @@ private:
     std::vector<double> rows_;  // one ring per node
     std::vector<double> spare_;
     std::vector<double> out_[2];
+    std::size_t summed_[2] = {0, 0};  // the leading cells of out_ that hold the cumulative distribution
     std::size_t x_ = 0;
     double absorbed_ = 0;
 };
@@ -188,6 +210,7 @@ struct BudgetOdds::Work {
     bool exactGrid = true;
     std::optional<Grid> down, up;
     std::vector<double> downCdf[2], upCdf[2];
+    std::vector<double> lowSteps[2], highSteps[2];  // one cell a bin's step, for the sums
     std::size_t downSettled = 0;
     double downOnTheWay = 0;
 
@@ -207,8 +230,21 @@ struct BudgetOdds::Work {
     void startGrids();
     void stepGrids();
     bool stepProcessing();
-    void sum();
-    bool check();
+    std::size_t summedBranches = 0;
+    bool sum();
+    const Processing& processOf(Branch b) const { return processing[sameProcessing ? kKept : b]; }
+    // Checking, a figure at a time.
+    enum class Verdict { Pending, Close, Again };
+    static constexpr double kChecked[] = {0.5, 0.9};
+    struct Bracket {
+        double q;
+        std::int64_t early, late;  // where the high and the low bound reach q
+    };
+    std::size_t checked = 0;
+    bool close = true;
+    std::int64_t beyond = 0;
+    std::vector<Bracket> brackets;
+    Verdict check();
 
     Chance chance(std::int64_t gold) const;
     // The least budget with pred(budget), by bisection (pred holds from some budget on).
@@ -362,8 +398,8 @@ void BudgetOdds::Work::stepGrids() {
             static_cast<std::int64_t>(down->settled()) * unit > cover && low.onTheWay() <= kBulkLeft;
         if (!tail && !enough) continue;
         for (const Branch b : {kKept, kLost}) {
-            downCdf[b] = down->cdf(b);
-            upCdf[b] = up ? up->cdf(b) : downCdf[b];
+            downCdf[b] = down->take(b);
+            if (up) upCdf[b] = up->take(b);
         }
         downSettled = down->settled();
         downOnTheWay = down->onTheWay();
@@ -376,11 +412,9 @@ bool BudgetOdds::Work::stepProcessing() {
     for (const Branch b : {kKept, kLost}) {
         Processing& p = processing[b];
         if (!p.steps) continue;
-        // Far enough: less than kProcessTail beyond, and the budget asked for covered.
-        const auto reached = static_cast<std::int64_t>(p.steps->pmf().size()) * processUnit;
-        if (p.steps->ahead() > kProcessTail || reached <= budget) {
-            if (p.steps->step()) return false;
-        }
+        // Far enough once less than kProcessTail lies beyond: past there
+        // the bounds take it in.
+        if (p.steps->ahead() > kProcessTail && p.steps->step()) return false;
         p.pmf = p.steps->pmf();
         while (p.pmf.size() > 1 && p.pmf.back() == 0.0) p.pmf.pop_back();
         p.missing = std::max(0.0, 1.0 - p.steps->reached());
@@ -390,72 +424,105 @@ bool BudgetOdds::Work::stepProcessing() {
     return true;
 }
 
-void BudgetOdds::Work::sum() {
-    if (sameProcessing) {
-        processing[kLost].pmf = processing[kKept].pmf;
-        processing[kLost].missing = processing[kKept].missing;
+// Ready for the sums over Z, a branch a call (each a short step); true when done.
+bool BudgetOdds::Work::sum() {
+    const std::size_t b = summedBranches++;
+    if (b == 0) {
+        // Bins of about a 50 000th of the mean of X, a whole number of its
+        // cells: within a bin P(X <= B - z) moves by about that share of
+        // the density's peak, which the bounds take in (a few millionths).
+        // With nothing to punch X is 0 and the bins are single entries:
+        // exact.
+        bin = 1;
+        if (!attempts.empty()) {
+            const std::int64_t whole = unit / std::gcd(unit, processUnit);  // entries per whole cells
+            const double aimed = 2e-5 * punchMean / static_cast<double>(processUnit * whole);
+            bin = static_cast<std::size_t>(whole * std::max<std::int64_t>(1, std::llround(aimed)));
+        }
+        if (attempts.empty()) {
+            downCdf[kKept] = {1.0};
+            downCdf[kLost] = {};
+            downSettled = 1;
+            downOnTheWay = 0;
+        }
     }
-    // Bins of about a 50 000th of the mean of X, a whole number of its
-    // cells: within a bin P(X <= B - z) moves by about that share of the
-    // density's peak, which the bounds take in (a few millionths). With
-    // nothing to punch X is 0 and the bins are single entries: exact.
-    bin = 1;
-    if (!attempts.empty()) {
-        const std::int64_t whole = unit / std::gcd(unit, processUnit);  // entries per whole cells
-        const double aimed = 2e-5 * punchMean / static_cast<double>(processUnit * whole);
-        bin = static_cast<std::size_t>(whole * std::max<std::int64_t>(1, std::llround(aimed)));
+    const std::vector<double>& pmf = processOf(static_cast<Branch>(b)).pmf;
+    bins[b].assign((pmf.size() + bin - 1) / bin, 0.0);
+    for (std::size_t i = 0, j = 0; i < bins[b].size(); ++i) {
+        double sum = 0;
+        for (const std::size_t end = std::min(j + bin, pmf.size()); j < end; ++j) sum += pmf[j];
+        bins[b][i] = sum;
     }
-    for (const Branch b : {kKept, kLost}) {
-        const std::vector<double>& pmf = processing[b].pmf;
-        bins[b].assign((pmf.size() + bin - 1) / bin, 0.0);
-        for (std::size_t j = 0; j < pmf.size(); ++j) bins[b][j / bin] += pmf[j];
+    // The sums over the bins read X's distribution a bin's step of cells
+    // apart. Read from a copy that keeps one cell in each step, they run
+    // through memory in order: the low bound keeps the first cell of each
+    // step, the high one the last, each on its own side of any cell of it.
+    const auto step = static_cast<std::size_t>(static_cast<std::int64_t>(bin) * processUnit / unit);
+    const std::vector<double>& low = exactGrid ? downCdf[b] : upCdf[b];
+    const std::vector<double>& high = downCdf[b];
+    const std::size_t n = (high.size() + step - 1) / step;
+    lowSteps[b].resize(n);
+    highSteps[b].resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        lowSteps[b][k] = low[std::min(k * step, low.size() - 1)];
+        highSteps[b][k] = high[std::min(k * step + step - 1, high.size() - 1)];
     }
-    if (attempts.empty()) {
-        downCdf[kKept] = upCdf[kKept] = {1.0};
-        downCdf[kLost] = upCdf[kLost] = {};
-        downSettled = 1;
-        downOnTheWay = 0;
-    }
+    if (summedBranches < 2) return false;
+    summedBranches = 0;
+    return true;
 }
 
 // Whether the bounds are close enough at the figures: the chance at the
-// budget asked for to kWidest, and the budgets for 50 % and 90 % to a ten
-// thousandth of themselves (where the distribution is steep, as inside the
-// clusters a few dear attempts make, a budget is sharp long before the
-// chance at it is). If not, X is stepped further when a figure lies beyond
-// where it stopped, or again on a finer grid.
-bool BudgetOdds::Work::check() {
-    if (attempts.empty()) return true;
+// budget asked for to kWidest, and the budgets for 50 % and 90 % to
+// kBudgetShare of themselves (where the distribution is steep, as inside
+// the clusters a few dear attempts make, a budget is sharp long before the
+// chance at it is). One figure a call, so that each is a short step; the
+// verdict comes with the last: Close, or X stepped further (a figure lies
+// beyond where it stopped) or again on a finer grid.
+BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
     const std::int64_t stopped = static_cast<std::int64_t>(downSettled) * unit;
-    bool close = true;
-    std::int64_t beyond = 0;
-    if (budget > 0) {
-        const Chance c = chance(budget);
-        if (c.high - c.low > kWidest) {
-            close = false;
-            if (budget >= stopped) beyond = budget;
+    const std::size_t figure = checked++;
+    if (figure == 0) {
+        close = true;
+        beyond = 0;
+        brackets.clear();
+        if (budget > 0 && !attempts.empty()) {
+            const Chance c = chance(budget);
+            if (c.high - c.low > kWidest) {
+                close = false;
+                if (budget >= stopped) beyond = budget;
+            }
         }
+        return Verdict::Pending;
     }
-    for (const double q : {0.5, 0.9}) {
+    if (figure <= std::size(kChecked)) {
+        const double q = kChecked[figure - 1];
         const std::int64_t late = smallest([&](std::int64_t b) { return chance(b).low >= q; });
         const std::int64_t early = smallest([&](std::int64_t b) { return chance(b).high >= q; }, late);
+        brackets.push_back({q, early, late});
         if (static_cast<double>(late - early) > kBudgetShare * static_cast<double>(late)) {
             close = false;
             if (late >= stopped) beyond = std::max(beyond, late);
         }
+        return Verdict::Pending;
     }
-    if (close) return true;
+    checked = 0;
+    if (close || attempts.empty()) return Verdict::Close;
     if (beyond > 0 && downOnTheWay > kPunchTail) {
         cover = std::max(cover, 2 * beyond);
-        return false;
+        for (const Branch b : {kKept, kLost}) {
+            down->give(b, std::move(downCdf[b]));
+            if (up) up->give(b, std::move(upCdf[b]));
+        }
+        return Verdict::Again;
     }
-    if (exactGrid) return true;
+    if (exactGrid) return Verdict::Close;
     // A grid of at most half the unit.
     while (tried + 1 < units.size() && units[tried + 1] * 2 > unit) ++tried;
-    if (tried + 1 >= units.size()) return true;  // not reached: unit 1 rounds nothing
+    if (tried + 1 >= units.size()) return Verdict::Close;  // not reached: unit 1 rounds nothing
     ++tried;
     startGrids();
-    return false;
+    return Verdict::Again;
 }
 
 namespace {
@@ -467,15 +534,15 @@ double cdfAt(const std::vector<double>& cdf, std::int64_t x, std::int64_t unit) 
     return cdf[std::min(static_cast<std::size_t>(x / unit), cdf.size() - 1)];
 }
 
-// The sum of w[i] * cdf[cell - i * stride] over the first n bins, cells
-// past the last taking the last and those below 0 nothing.
-double binSum(const std::vector<double>& w, std::size_t n, const std::vector<double>& cdf, std::int64_t cell,
-              std::int64_t stride) {
+// The sum of w[i] * cdf[cell - i] over the first n bins, cells past the
+// last taking the last and those below 0 nothing.
+double binSum(const std::vector<double>& w, std::size_t n, const std::vector<double>& cdf,
+              std::int64_t cell) {
     const auto last = static_cast<std::int64_t>(cdf.size()) - 1;
     double beyond = 0, sum = 0;
     std::size_t i = 0;
-    for (; i < n && cell > last; ++i, cell -= stride) beyond += w[i];
-    for (; i < n && cell >= 0; ++i, cell -= stride) sum += w[i] * cdf[static_cast<std::size_t>(cell)];
+    for (; i < n && cell > last; ++i, --cell) beyond += w[i];
+    for (; i < n && cell >= 0; ++i, --cell) sum += w[i] * cdf[static_cast<std::size_t>(cell)];
     return sum + beyond * cdf[static_cast<std::size_t>(last)];
 }
 
@@ -487,22 +554,25 @@ Chance BudgetOdds::Work::chance(std::int64_t gold) const {
     // Bin i of Z holds amounts from i * step to i * step + step - one entry;
     // P(X <= B - z) is at least its value at the largest and at most its
     // value at the least. The step is a whole number of cells of X, so the
-    // cells move by `stride` from bin to bin.
+    // bins read X's distribution a step of cells apart, in lowSteps and
+    // highSteps.
     const auto step = static_cast<std::int64_t>(bin) * processUnit;
-    const std::int64_t stride = step / unit;
+    const std::int64_t cells = step / unit;
     for (const Branch b : {kKept, kLost}) {
         if (downCdf[b].empty()) continue;  // nothing takes this branch
         const std::vector<double>& in = bins[b];
-        const auto end = static_cast<std::int64_t>(processing[b].pmf.size()) * processUnit;
+        const Processing& z = processOf(b);
+        const auto end = static_cast<std::int64_t>(z.pmf.size()) * processUnit;
+        const std::vector<double>& low = exactGrid ? downCdf[b] : upCdf[b];
         // The last bin may be cut short by the entries' end: on its own.
         const std::size_t whole = in.size() - 1;
         const std::int64_t late = gold - step + processUnit;
-        if (late >= 0) c.low += binSum(in, whole, upCdf[b], late / unit, stride);
-        c.high += binSum(in, whole, downCdf[b], gold / unit, stride);
+        if (late >= 0) c.low += binSum(in, whole, lowSteps[b], late / unit / cells);
+        c.high += binSum(in, whole, highSteps[b], gold / unit / cells);
         const auto least = static_cast<std::int64_t>(whole) * step;
-        c.low += in[whole] * cdfAt(upCdf[b], gold - (end - processUnit), unit);
+        c.low += in[whole] * cdfAt(low, gold - (end - processUnit), unit);
         c.high += in[whole] * cdfAt(downCdf[b], gold - least, unit);
-        c.high += processing[b].missing * cdfAt(downCdf[b], gold - end, unit);
+        c.high += z.missing * cdfAt(downCdf[b], gold - end, unit);
     }
     if (gold >= static_cast<std::int64_t>(downSettled) * unit) c.high += downOnTheWay;
     c.high = std::min(c.high, 1.0);
@@ -513,7 +583,7 @@ Chance BudgetOdds::Work::chance(std::int64_t gold) const {
 std::int64_t BudgetOdds::Work::reach() const {
     std::int64_t z = 0;
     for (const Branch b : {kKept, kLost})
-        z = std::max(z, static_cast<std::int64_t>(processing[b].pmf.size()) * processUnit);
+        z = std::max(z, static_cast<std::int64_t>(processOf(b).pmf.size()) * processUnit);
     return z + static_cast<std::int64_t>(std::max(downCdf[kKept].size(), downCdf[kLost].size()) + 1) * unit;
 }
 
@@ -546,7 +616,16 @@ std::int64_t BudgetOdds::Work::budgetFor(double q) const {
     for (const auto& [asked, found] : budgets) {
         if (asked == q) return found;
     }
-    const std::int64_t found = smallest([&](std::int64_t b) { return chance(b).value() >= q; });
+    // The middle of the bounds reaches q between where the high one does
+    // and where the low one does.
+    std::int64_t found = -1;
+    for (const Bracket& b : brackets) {
+        if (b.q == q) {
+            found = b.early + smallest([&](std::int64_t x) { return chance(b.early + x).value() >= q; },
+                                       b.late - b.early);
+        }
+    }
+    if (found < 0) found = smallest([&](std::int64_t b) { return chance(b).value() >= q; });
     budgets.emplace_back(q, found);
     return found;
 }
@@ -570,16 +649,20 @@ bool BudgetOdds::advance(std::size_t steps) {
                 break;
             case Stage::Summing:
                 w.budgets.clear();
-                w.sum();
-                w.stage = Stage::Checking;
+                if (w.sum()) w.stage = Stage::Checking;
                 break;
             case Stage::Checking:
-                if (w.check()) {
-                    w.stage = Stage::Done;
-                    w.down.reset();
-                    w.up.reset();
-                } else {
-                    w.stage = Stage::Punching;
+                switch (w.check()) {
+                    case Work::Verdict::Pending:
+                        break;
+                    case Work::Verdict::Close:
+                        w.stage = Stage::Done;
+                        w.down.reset();
+                        w.up.reset();
+                        break;
+                    case Work::Verdict::Again:
+                        w.stage = Stage::Punching;
+                        break;
                 }
                 break;
             case Stage::Done:

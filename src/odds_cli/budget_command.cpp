@@ -34,11 +34,17 @@ struct Spares {
     std::vector<PiecePlan> capped;
 };
 
-void printBudgetJson(const BudgetOptions& o, const PieceOdds& odds, const BudgetFigures& f, const Spares& spares) {
+void printBudgetJson(const BudgetOptions& o, const PieceOdds& odds, const BudgetFigures& f,
+                     const Spares& spares) {
     const PiecePlan& plan = odds.plan(f.order);
-    Json j = {{"family", familyKey(o.family)}, {"holes", o.holes},         {"level", o.level},
-              {"streak", o.streak},             {"goal_level", o.goalLevel}, {"goal_holes", odds.holesToReach()},
-              {"target_level", odds.target()},  {"prices", pricesJson(o.prices)}};
+    Json j = {{"family", familyKey(o.family)},
+              {"holes", o.holes},
+              {"level", o.level},
+              {"streak", o.streak},
+              {"goal_level", o.goalLevel},
+              {"goal_holes", odds.holesToReach()},
+              {"target_level", odds.target()},
+              {"prices", pricesJson(o.prices)}};
     j["order"] = orderKey(f.order);
     j["other_order_costs_more_gold"] = f.otherOrderCostsMore;
     j["boost"] = plan.boost;
@@ -52,7 +58,8 @@ void printBudgetJson(const BudgetOptions& o, const PieceOdds& odds, const Budget
     j["budget_for_50"] = f.for50;
     j["budget_for_90"] = f.for90;
     Json& chart = j["chart"] = Json::array();
-    for (const BudgetPoint& p : f.chart) chart.push_back({{"budget", p.budget}, {"chance", p.chance.value()}});
+    for (const BudgetPoint& p : f.chart)
+        chart.push_back({{"budget", p.budget}, {"chance", p.chance.value()}});
     if (!spares.pieces.empty()) {
         j["game_over_chance"] = spares.gameOver;
         Json& capped = j["game_over_capped"] = Json::array();
@@ -65,16 +72,17 @@ void printBudgetJson(const BudgetOptions& o, const PieceOdds& odds, const Budget
     printJson(j);
 }
 
-void printBudgetText(const BudgetOptions& o, const PieceOdds& odds, const BudgetFigures& f, const Spares& spares,
-                     const Messages& tr) {
+void printBudgetText(const BudgetOptions& o, const PieceOdds& odds, const BudgetFigures& f,
+                     const Spares& spares, const Messages& tr) {
     std::printf(tr("Reaching +%d with %d holes on a %s at +%d (streak correction %+d) with %d holes\n"),
                 odds.target(), odds.holesToReach(), familyName(o.family, tr), o.level, o.streak, o.holes);
     std::printf("%s\n", pricesLine(o.prices, tr).c_str());
     const PiecePlan& plan = odds.plan(f.order);
     if (odds.state().holes < odds.holesToReach()) {
         if (f.otherOrderCostsMore > 0) {
-            std::printf(f.order == Order::PunchFirst ? tr("Punch first, then process: that saves about %s.\n")
-                                                     : tr("Process first, then punch: that saves about %s.\n"),
+            std::printf(f.order == Order::PunchFirst
+                            ? tr("Punch first, then process: that saves about %s.\n")
+                            : tr("Process first, then punch: that saves about %s.\n"),
                         goldText(f.otherOrderCostsMore, tr).c_str());
         }
         std::printf(tr("Boost items per hole for this piece: %s; it is lost with %s%%\n"),
@@ -109,7 +117,8 @@ void printBudgetText(const BudgetOptions& o, const PieceOdds& odds, const Budget
 }  // namespace
 
 int runBudget(const BudgetOptions& o, const Messages& tr) {
-    if (o.holes > familyHoleLimit(o.family)) throw InvalidOption("--holes", tr("more than the piece's hole limit"));
+    if (o.holes > familyHoleLimit(o.family))
+        throw InvalidOption("--holes", tr("more than the piece's hole limit"));
     const Goal goal{o.goalLevel, o.goalHoles};
     const PieceOdds odds({o.family, o.holes, {o.level, o.streak}}, goal, o.prices);
     const BudgetFigures f = budgetFigures(odds, o.budget, o.chart);

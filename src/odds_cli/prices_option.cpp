@@ -47,7 +47,8 @@ Prices readPrices(const std::string& text, const Messages& tr) {
             price = &p.stone;
         } else if (key == "boost") {
             price = &p.boost;
-        } else if (key.size() == 5 && key.substr(0, 4) == "tier" && key[4] >= '1' && key[4] <= '0' + kTierCount) {
+        } else if (key.size() == 5 && key.substr(0, 4) == "tier" && key[4] >= '1' &&
+                   key[4] <= '0' + kTierCount) {
             price = &p.tier[static_cast<std::size_t>(key[4] - '0')];
         }
         if (price == nullptr || equals == std::string_view::npos) {
@@ -58,8 +59,9 @@ Prices readPrices(const std::string& text, const Messages& tr) {
         std::int64_t v = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
         if (error != std::errc() || end != value.data() + value.size() || !isPlayerPrice(v)) {
-            throw InvalidOption("--prices", strf(tr("%s: a price is a whole number of gold from 1 to %lld"),
-                                                 std::string(whole).c_str(), static_cast<long long>(kMostPrice)));
+            throw InvalidOption("--prices",
+                                strf(tr("%s: a price is a whole number of gold from 1 to %lld"),
+                                     std::string(whole).c_str(), static_cast<long long>(kMostPrice)));
         }
         *price = v;
     }
@@ -68,11 +70,13 @@ Prices readPrices(const std::string& text, const Messages& tr) {
 
 std::string pricesLine(const Prices& p, const Messages& tr) {
     std::string tiers;
-    for (int t = 1; t <= kTierCount; ++t) tiers += strf(" %lld", static_cast<long long>(p.tier[static_cast<std::size_t>(t)]));
-    return strf(p == Prices{} ? tr("Prices in gold (the consumption summary's own): stone %lld, boost item %lld, "
-                                   "material unit of tiers 1 to 7:%s\n")
-                              : tr("Prices in gold (your own): stone %lld, boost item %lld, material unit of "
-                                   "tiers 1 to 7:%s\n"),
+    for (int t = 1; t <= kTierCount; ++t)
+        tiers += strf(" %lld", static_cast<long long>(p.tier[static_cast<std::size_t>(t)]));
+    return strf(p == Prices{}
+                    ? tr("Prices in gold (the consumption summary's own): stone %lld, boost item %lld, "
+                         "material unit of tiers 1 to 7:%s\n")
+                    : tr("Prices in gold (your own): stone %lld, boost item %lld, material unit of "
+                         "tiers 1 to 7:%s\n"),
                 static_cast<long long>(p.stone), static_cast<long long>(p.boost), tiers.c_str());
 }
 
