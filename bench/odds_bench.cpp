@@ -157,7 +157,7 @@ void BM_BudgetCommand(benchmark::State& state) {
     const SparePiece spares[] = {{Family::Helmet, 0}, {Family::SevenHole, 0}, {Family::ShoeShield, 0}};
     for (auto _ : state) {
         const PieceOdds odds(kPieces[0], Goal{}, Prices{});
-        const BudgetFigures f = budgetFigures(odds, 50'000'000, 10);
+        const BudgetFigures f = *budgetFigures(odds, 50'000'000, 10);
         benchmark::DoNotOptimize(gameOverChance(odds.plan(f.order).loss, spares, Goal{}, Prices{}));
         for (const double cap : {0.10, 0.01}) benchmark::DoNotOptimize(odds.cappedPlan(f.order, spares, cap));
     }

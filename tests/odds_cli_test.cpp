@@ -368,11 +368,11 @@ TEST(OddsCli, RefusesPricesItCannotRead) {
         const char* prices;
         const char* said;
     } cases[] = {
-        {"stone=0", "stone=0: a price is a whole number of gold from 1 to 1000000000000"},
+        {"stone=0", "stone=0: a price is a whole number of gold from 1 to 100000000"},
         {"boost=-5", "boost=-5: a price"},
         {"boost=1.5", "boost=1.5: a price"},
         {"boost=9e3", "boost=9e3: a price"},
-        {"stone=1000000000001", "a price is a whole number"},
+        {"stone=100000001", "a price is a whole number"},
         {"boost", "boost: not a price of stone, boost or tier1 to tier7"},
         {"tier8=100", "tier8=100: not a price"},
         {"tier0=100", "tier0=100: not a price"},
@@ -385,8 +385,12 @@ TEST(OddsCli, RefusesPricesItCannotRead) {
         EXPECT_NE(out.text.find(c.said), std::string::npos) << c.prices << "\n" << out.text;
     }
     const Output zh = run("--prices tier3=cheap plan --family seven --goal cost", kChinese);
-    EXPECT_NE(zh.text.find("tier3=cheap：价格须是 1 至 1000000000000 之间的整数金币"), std::string::npos)
+    EXPECT_NE(zh.text.find("tier3=cheap：价格须是 1 至 100000000 之间的整数金币"), std::string::npos)
         << zh.text;
+    // Readable prices whose sums would run to billions of amounts.
+    const Output far = run("--prices stone=199 budget --family seven --goal-level 15");
+    EXPECT_NE(far.status, 0);
+    EXPECT_NE(far.text.find("too long to work out exactly"), std::string::npos) << far.text;
 }
 
 // ---- budget

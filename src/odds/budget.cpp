@@ -29,6 +29,12 @@ constexpr double kBulkLeft = 0.005;
 constexpr double kProcessTail = 1e-5;
 // Cells of the grids per step of advance().
 constexpr std::size_t kCellsPerStep = 4096;
+// The most cells of X and entries of Z worked out: with prices that put the
+// attempts' costs thousands of times further apart than the game's own, or
+// a 万年玄石 price that leaves the processing costs a small divisor, the
+// sums would run to billions; the figures are not worked out then.
+constexpr double kMostCells = 3e7;
+constexpr double kMostEntries = 2e7;
 
 enum Branch : std::size_t { kKept = 0, kLost = 1 };
 
@@ -198,6 +204,7 @@ struct BudgetOdds::Work {
     Order order = Order::PunchFirst;
     double expectedGold = 0;
     std::int64_t budget = 0;
+    bool tooLong = false;
 
     // Punching.
     std::vector<Attempt> attempts;
@@ -325,18 +332,32 @@ BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
             mean += visits[j] * static_cast<double>(attempts[j].gold);
         }
         punchMean = mean;
-        std::vector<std::int64_t> divisors;
-        for (const Attempt& a : attempts) addDivisors(a.gold, cheapest, divisors);
-        std::sort(divisors.begin(), divisors.end(), std::greater<>());
-        divisors.erase(std::unique(divisors.begin(), divisors.end()), divisors.end());
-        for (const std::int64_t u : divisors) {
+        // Round units too, for costs whose divisors are all too fine or too
+        // coarse. No grid may need more than kMostCells cells to the tail
+        // (about twelve times the mean): past that the bounds are let widen.
+        std::vector<std::int64_t> candidates;
+        for (const Attempt& a : attempts) addDivisors(a.gold, cheapest, candidates);
+        for (std::int64_t scale = 1; scale <= cheapest; scale *= 10) {
+            for (const std::int64_t m : {1, 2, 5}) {
+                if (m * scale <= cheapest) candidates.push_back(m * scale);
+            }
+        }
+        std::sort(candidates.begin(), candidates.end(), std::greater<>());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        const double finest = 12 * mean / kMostCells;
+        std::int64_t fallback = 0;  // the finest allowed
+        for (const std::int64_t u : candidates) {
+            if (static_cast<double>(u) < finest) break;
+            fallback = u;
             double rounded = 0;
             for (std::size_t j = 0; j < attempts.size(); ++j) {
                 if (attempts[j].gold % u != 0) rounded += visits[j];
             }
-            if (0.6 * static_cast<double>(u) * rounded / mean <= kAimedWidth || u == 1) units.push_back(u);
+            if (0.6 * static_cast<double>(u) * rounded / mean <= kAimedWidth) units.push_back(u);
         }
-        startGrids();
+        if (units.empty() && fallback > 0) units.push_back(fallback);
+        tooLong = units.empty();
+        if (!tooLong) startGrids();
     } else {
         stage = Stage::Processing;
     }
@@ -356,14 +377,24 @@ BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
         return ProcessChain(s.process, target, 2);
     };
     for (const Branch b : {kKept, kLost}) {
+        if (tooLong) break;
         if (b == kLost && sameProcessing) break;
         const ProcessChain chain = chainFor(b);
         if (chain.start() == ProcessChain::kTarget) continue;
+        // The entries run to about fifteen times the mean before less than
+        // kProcessTail is left.
+        const ProcessMeans m = processMeans(chain);
+        const double mean = m.gold + m.stones * static_cast<double>(prices.stone);
+        tooLong = tooLong || 15 * mean / static_cast<double>(processUnit) > kMostEntries;
         cost.clear();
         for (int i = 0; i < chain.size(); ++i)
             cost.push_back(
                 static_cast<std::size_t>(processAttemptGold(chain.state(i).level, prices) / processUnit));
         processing[b].steps.emplace(chain, cost);
+    }
+    if (tooLong) {
+        stage = Stage::Done;
+        for (Processing& p : processing) p.steps.reset();
     }
 }
 
@@ -674,6 +705,8 @@ bool BudgetOdds::advance(std::size_t steps) {
 
 bool BudgetOdds::done() const { return work_->stage == Work::Stage::Done; }
 
+bool BudgetOdds::tooLong() const { return work_->tooLong; }
+
 void BudgetOdds::finish() {
     while (!advance(1024)) {
     }
@@ -683,21 +716,22 @@ Order BudgetOdds::order() const { return work_->order; }
 double BudgetOdds::expectedGold() const { return work_->expectedGold; }
 
 Chance BudgetOdds::chanceWithin(std::int64_t gold) const {
-    if (!done()) std::abort();
+    if (!done() || tooLong()) std::abort();
     return work_->chance(gold);
 }
 
 std::int64_t BudgetOdds::budgetFor(double q) const {
-    if (!done()) std::abort();
+    if (!done() || tooLong()) std::abort();
     return work_->budgetFor(q);
 }
 
 std::int64_t BudgetOdds::unit() const { return work_->attempts.empty() ? 1 : work_->unit; }
 bool BudgetOdds::exact() const { return work_->exactGrid; }
 
-BudgetFigures budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints) {
+std::optional<BudgetFigures> budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints) {
     BudgetOdds b(odds, budget);
     b.finish();
+    if (b.tooLong()) return std::nullopt;
     BudgetFigures f;
     f.order = b.order();
     f.expectedGold = b.expectedGold();

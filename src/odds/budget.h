@@ -31,6 +31,7 @@
 // only when it is done.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "odds/goal.h"
@@ -55,17 +56,24 @@ public:
     BudgetOdds(BudgetOdds&&) noexcept;
     BudgetOdds& operator=(BudgetOdds&&) noexcept;
 
-    // Does up to `steps` small steps (each well under a millisecond);
+    // Does up to `steps` small steps (each a few milliseconds at most);
     // returns done().
     bool advance(std::size_t steps);
     bool done() const;
+    // Prices that put the attempts' costs thousands of times further apart
+    // than the game's own, or a 万年玄石 price that leaves the processing
+    // costs with a small common divisor, can make the sums too long to work
+    // out (hundreds of millions of amounts); then this is true from the
+    // start, done() too, and there are no figures.
+    bool tooLong() const;
     // Runs to the end.
     void finish();
 
     Order order() const;
     double expectedGold() const;  // the expected cost of reaching the goal, in gold
 
-    // The chance of reaching the goal having spent at most `gold`.
+    // The chance of reaching the goal having spent at most `gold`. Only
+    // when done and not too long, as the figures below.
     Chance chanceWithin(std::int64_t gold) const;
     // The least budget whose chance (the middle of its bounds) is at least q.
     std::int64_t budgetFor(double q) const;
@@ -95,6 +103,7 @@ struct BudgetFigures {
     // about chartPoints of them.
     std::vector<BudgetPoint> chart;
 };
-BudgetFigures budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints);
+// Nothing when the sums are too long.
+std::optional<BudgetFigures> budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints);
 
 }  // namespace furnace::odds

@@ -19,10 +19,10 @@ struct Prices {
     friend bool operator==(const Prices&, const Prices&) = default;
 };
 
-// A price a player can set: a whole number of coins from 1 to this. Zero is
+// A price a player can set: a whole number of coins from 1 to 1 亿. Zero is
 // allowed in the computations below (a what-if with one good free), but
 // would let a plan take boost items without limit, so players cannot set it.
-inline constexpr std::int64_t kMostPrice = 1'000'000'000'000;
+inline constexpr std::int64_t kMostPrice = 100'000'000;
 bool isPlayerPrice(std::int64_t price);
 bool arePlayerPrices(const Prices& p);
 

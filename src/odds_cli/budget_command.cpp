@@ -3,6 +3,7 @@
 #include "odds_cli/budget_command.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,14 @@ int runBudget(const BudgetOptions& o, const Messages& tr) {
         throw InvalidOption("--holes", tr("more than the piece's hole limit"));
     const Goal goal{o.goalLevel, o.goalHoles};
     const PieceOdds odds({o.family, o.holes, {o.level, o.streak}}, goal, o.prices);
-    const BudgetFigures f = budgetFigures(odds, o.budget, o.chart);
+    const std::optional<BudgetFigures> figures = budgetFigures(odds, o.budget, o.chart);
+    if (!figures) {
+        throw InvalidOption("--prices",
+                            tr("at these prices the sums of gold run too long to work out exactly (a "
+                               "万年玄石 price that is a multiple of 10, and prices within about fifty "
+                               "times the built-in ones, keep them short)"));
+    }
+    const BudgetFigures& f = *figures;
     Spares spares;
     for (const Family s : o.spares) spares.pieces.push_back({s, 0});
     if (!spares.pieces.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -254,7 +255,9 @@ std::string pricesParagraph(const Prices& p, const Messages& tr) {
 // chance by budget, under the cheapest order and plans at the prices.
 std::string budgetSection(const Prices& prices, const Messages& tr) {
     const PieceOdds odds({Family::SevenHole, 0, {0, 0}}, Goal{}, prices);
-    const BudgetFigures f = budgetFigures(odds, 0, 20);
+    const std::optional<BudgetFigures> figures = budgetFigures(odds, 0, 20);
+    if (!figures) return {};  // prices too far from the game's for exact sums
+    const BudgetFigures& f = *figures;
     // Chinese players count in 万, English ones here in millions.
     const bool chinese = tr.language() == Language::Chinese;
     const double scale = chinese ? 1e4 : 1e6;
