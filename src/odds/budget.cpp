@@ -201,45 +201,7 @@ void addDivisors(std::int64_t n, std::int64_t most, std::vector<std::int64_t>& o
 }  // namespace
 
 struct BudgetOdds::Work {
-    Order order = Order::PunchFirst;
-    double expectedGold = 0;
-    std::int64_t budget = 0;
-    bool tooLong = false;
-
-    // Punching.
-    std::vector<Attempt> attempts;
-    std::vector<double> visits;       // expected attempts of each kind
-    double punchMean = 0;             // the expected X
-    std::vector<std::int64_t> units;  // the grids to try, coarsest first
-    std::size_t tried = 0;
-    std::int64_t unit = 1;
-    std::int64_t cover = 0;  // X is stepped at least this far, in gold
-    bool exactGrid = true;
-    std::optional<Grid> down, up;
-    std::vector<double> downCdf[2], upCdf[2];
-    std::vector<double> lowSteps[2], highSteps[2];  // one cell a bin's step, for the sums
-    std::size_t downSettled = 0;
-    double downOnTheWay = 0;
-
-    // Processing, per branch; one of them when both branches process alike.
-    std::int64_t processUnit = 1;
-    Processing processing[2];
-    bool sameProcessing = false;
-
-    // Z in bins of `bin` of its entries, for the sums over it.
-    std::size_t bin = 1;
-    std::vector<double> bins[2];
-
-    enum class Stage { Punching, Processing, Summing, Checking, Done } stage = Stage::Punching;
-    mutable std::vector<std::pair<double, std::int64_t>> budgets;  // budgetFor's answers so far
-
-    Work(const PieceOdds& odds, std::int64_t budgetAsked);
-    void startGrids();
-    void stepGrids();
-    bool stepProcessing();
-    std::size_t summedBranches = 0;
-    bool sum();
-    const Processing& processOf(Branch b) const { return processing[sameProcessing ? kKept : b]; }
+    enum class Stage { Punching, Processing, Summing, Checking, Done };
     // Checking, a figure at a time.
     enum class Verdict { Pending, Close, Again };
     static constexpr double kChecked[] = {0.5, 0.9};
@@ -247,11 +209,14 @@ struct BudgetOdds::Work {
         double q;
         std::int64_t early, late;  // where the high and the low bound reach q
     };
-    std::size_t checked = 0;
-    bool close = true;
-    std::int64_t beyond = 0;
-    std::vector<Bracket> brackets;
+
+    Work(const PieceOdds& odds, std::int64_t budgetAsked);
+    void startGrids();
+    void stepGrids();
+    bool stepProcessing();
+    bool sum();
     Verdict check();
+    const Processing& processOf(Branch b) const { return processing[sameProcessing ? kKept : b]; }
 
     Chance chance(std::int64_t gold) const;
     // The least budget with pred(budget), by bisection (pred holds from some budget on).
@@ -260,10 +225,45 @@ struct BudgetOdds::Work {
     std::int64_t smallest(Pred pred, std::int64_t below = -1) const;
     std::int64_t budgetFor(double q) const;
     std::int64_t reach() const;
+
+    // Punching, X.
+    std::vector<Attempt> attempts;
+    std::vector<double> visits;       // expected attempts of each kind
+    std::vector<std::int64_t> units;  // the grids to try, coarsest first
+    std::optional<Grid> down, up;
+    std::vector<double> downCdf[2], upCdf[2];
+    std::vector<double> lowSteps[2], highSteps[2];  // one cell a bin's step, for the sums
+
+    // Processing, Z, per branch; one of them when both branches process alike.
+    Processing processing[2];
+    std::vector<double> bins[2];  // Z in bins of `bin` of its entries, for the sums over it
+
+    std::vector<Bracket> brackets;
+    mutable std::vector<std::pair<double, std::int64_t>> budgets;  // budgetFor's answers so far
+
+    double expectedGold = 0;
+    double punchMean = 0;  // the expected X
+    double downOnTheWay = 0;
+    std::int64_t budget = 0;
+    std::int64_t unit = 1;
+    std::int64_t cover = 0;  // X is stepped at least this far, in gold
+    std::int64_t processUnit = 1;
+    std::int64_t beyond = 0;
+    std::size_t tried = 0;
+    std::size_t downSettled = 0;
+    std::size_t bin = 1;
+    std::size_t summedBranches = 0;
+    std::size_t checked = 0;
+    Order order = Order::PunchFirst;
+    Stage stage = Stage::Punching;
+    bool tooLong = false;
+    bool exactGrid = true;
+    bool sameProcessing = false;
+    bool close = true;
 };
 
 BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
-    : budget(std::max<std::int64_t>(budgetAsked, 0)), cover(budget) {
+    : budget(std::max<std::int64_t>(budgetAsked, 0)), cover(std::max<std::int64_t>(budgetAsked, 0)) {
     const PieceState& s = odds.state();
     const Prices& prices = odds.prices();
     order = odds.cheaperOrder();

@@ -13,8 +13,7 @@ namespace {
 // The expected cost of processing `pieces` pieces in turn to the target,
 // the first from `from`, the others from +0.
 double processCost(ProcessState from, int target, int pieces, const Prices& prices) {
-    const ProcessMeans m = processMeans(ProcessChain(from, target, pieces));
-    return estimateAt(prices, {}, m.gold, m.stones, 0);
+    return meansCost(processMeans(ProcessChain(from, target, pieces)), prices);
 }
 
 // The chance that a spare piece is lost before it has the goal's holes.

@@ -87,6 +87,10 @@ ProcessMeans processMeans(const ProcessChain& chain) {
     return {x[s], x[s + 1], x[s + 2]};
 }
 
+double meansCost(const ProcessMeans& m, const Prices& prices) {
+    return estimateAt(prices, {}, m.gold, m.stones, 0);
+}
+
 Distribution attemptsDistribution(const ProcessChain& chain, Extent extent) {
     Distribution d;
     if (chain.start() == ProcessChain::kTarget) {

@@ -6,6 +6,7 @@
 
 #include "model/processing.h"
 #include "odds/distribution.h"
+#include "odds/prices.h"
 
 namespace furnace::odds {
 
@@ -67,6 +68,8 @@ struct ProcessMeans {
 
 // Expected attempts, gold and 万年玄石 to the target, from the chain's linear system.
 ProcessMeans processMeans(const ProcessChain& chain);
+// Their estimated cost at the prices, in thousands of gold.
+double meansCost(const ProcessMeans& m, const Prices& prices);
 
 // How far a distribution is stepped. By default until less than
 // kTailTolerance of the mass is still on its way. A caller that reads only

@@ -29,10 +29,15 @@ std::string chanceText(const Chance& c) {
     return s;
 }
 
+struct Capped {
+    double cap;
+    PiecePlan plan;
+};
+
 struct Spares {
     std::vector<SparePiece> pieces;
     double gameOver = 0;
-    std::vector<PiecePlan> capped;
+    std::vector<Capped> capped;
 };
 
 void printBudgetJson(const BudgetOptions& o, const PieceOdds& odds, const BudgetFigures& f,
@@ -64,10 +69,10 @@ void printBudgetJson(const BudgetOptions& o, const PieceOdds& odds, const Budget
     if (!spares.pieces.empty()) {
         j["game_over_chance"] = spares.gameOver;
         Json& capped = j["game_over_capped"] = Json::array();
-        for (std::size_t i = 0; i < spares.capped.size(); ++i) {
-            capped.push_back({{"cap", kCaps[i]},
-                              {"boost", spares.capped[i].boost},
-                              {"expected_gold", 1000 * (odds.processingCost() + spares.capped[i].cost())}});
+        for (const Capped& c : spares.capped) {
+            capped.push_back({{"cap", c.cap},
+                              {"boost", c.plan.boost},
+                              {"expected_gold", 1000 * (odds.processingCost() + c.plan.cost())}});
         }
     }
     printJson(j);
@@ -94,10 +99,10 @@ void printBudgetText(const BudgetOptions& o, const PieceOdds& odds, const Budget
     if (!spares.pieces.empty()) {
         std::printf(tr("Chance that every piece is lost before one reaches the goal: %s%%\n"),
                     percentText(spares.gameOver, 2).c_str());
-        for (std::size_t i = 0; i < spares.capped.size(); ++i) {
+        for (const Capped& c : spares.capped) {
             std::printf(tr("  at most %s%%: boost items %s, expected cost about %s\n"),
-                        percentText(kCaps[i], 0).c_str(), planText(spares.capped[i].boost).c_str(),
-                        goldText(1000 * (odds.processingCost() + spares.capped[i].cost()), tr).c_str());
+                        percentText(c.cap, 0).c_str(), planText(c.plan.boost).c_str(),
+                        goldText(1000 * (odds.processingCost() + c.plan.cost()), tr).c_str());
         }
     }
     std::printf(tr("Expected cost of the goal: about %s\n"), goldText(f.expectedGold, tr).c_str());
@@ -134,7 +139,8 @@ int runBudget(const BudgetOptions& o, const Messages& tr) {
     for (const Family s : o.spares) spares.pieces.push_back({s, 0});
     if (!spares.pieces.empty()) {
         spares.gameOver = gameOverChance(odds.plan(f.order).loss, spares.pieces, goal, o.prices);
-        for (const double cap : kCaps) spares.capped.push_back(odds.cappedPlan(f.order, spares.pieces, cap));
+        for (const double cap : kCaps)
+            spares.capped.push_back({cap, odds.cappedPlan(f.order, spares.pieces, cap)});
     }
     if (o.json) {
         printBudgetJson(o, odds, f, spares);

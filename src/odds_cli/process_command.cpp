@@ -28,7 +28,7 @@ void printProcessJson(const ProcessOptions& o, const ProcessOdds& odds,
               {"gold", spreadJson(odds.means.gold, odds.gold)},
               {"stones", spreadJson(odds.means.stones, odds.stones)},
               {"prices", pricesJson(o.prices)},
-              {"expected_cost", estimateAt(o.prices, {}, odds.means.gold, odds.means.stones, 0)}};
+              {"expected_cost", meansCost(odds.means, o.prices)}};
     Json& hidden = j["hidden_grade_at_least"] = Json::array();
     for (int g = 1; g <= kMaxProcessingGrade; ++g) hidden.push_back(odds.hidden[static_cast<std::size_t>(g)]);
     if (mc) {
@@ -55,7 +55,7 @@ void printProcessTable(const ProcessOptions& o, const ProcessOdds& odds, const M
     row(tr("stones"), odds.means.stones, odds.stones);
     std::printf("%s", table.text().c_str());
     std::printf(tr("\nEstimated cost on average, in thousands of gold: %.3f\n"),
-                estimateAt(o.prices, {}, odds.means.gold, odds.means.stones, 0));
+                meansCost(odds.means, o.prices));
     std::printf("%s", tr("\nChance that the hidden grade reaches at least g on the way:\n"));
     for (int g = 1; g <= kMaxProcessingGrade; ++g) {
         std::printf("  g = %d  %9s%%\n", g, percentText(odds.hidden[static_cast<std::size_t>(g)], 4).c_str());
