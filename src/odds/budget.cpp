@@ -252,7 +252,7 @@ struct BudgetOdds::Work {
     std::size_t tried = 0;
     std::size_t downSettled = 0;
     std::size_t bin = 1;
-    std::size_t summedBranches = 0;
+    std::size_t summedParts = 0;
     std::size_t checked = 0;
     Order order = Order::PunchFirst;
     Stage stage = Stage::Punching;
@@ -455,10 +455,12 @@ bool BudgetOdds::Work::stepProcessing() {
     return true;
 }
 
-// Ready for the sums over Z, a branch a call (each a short step); true when done.
+// Ready for the sums over Z: the bins of a branch, then its copy of X, one
+// a call (each a short step); true when done.
 bool BudgetOdds::Work::sum() {
-    const std::size_t b = summedBranches++;
-    if (b == 0) {
+    const std::size_t part = summedParts++;
+    const std::size_t b = part / 2;
+    if (part == 0) {
         // Bins of about a 50 000th of the mean of X, a whole number of its
         // cells: within a bin P(X <= B - z) moves by about that share of
         // the density's peak, which the bounds take in (a few millionths).
@@ -477,12 +479,15 @@ bool BudgetOdds::Work::sum() {
             downOnTheWay = 0;
         }
     }
-    const std::vector<double>& pmf = processOf(static_cast<Branch>(b)).pmf;
-    bins[b].assign((pmf.size() + bin - 1) / bin, 0.0);
-    for (std::size_t i = 0, j = 0; i < bins[b].size(); ++i) {
-        double sum = 0;
-        for (const std::size_t end = std::min(j + bin, pmf.size()); j < end; ++j) sum += pmf[j];
-        bins[b][i] = sum;
+    if (part % 2 == 0) {
+        const std::vector<double>& pmf = processOf(static_cast<Branch>(b)).pmf;
+        bins[b].assign((pmf.size() + bin - 1) / bin, 0.0);
+        for (std::size_t i = 0, j = 0; i < bins[b].size(); ++i) {
+            double sum = 0;
+            for (const std::size_t end = std::min(j + bin, pmf.size()); j < end; ++j) sum += pmf[j];
+            bins[b][i] = sum;
+        }
+        return false;
     }
     // The sums over the bins read X's distribution a bin's step of cells
     // apart. Read from a copy that keeps one cell in each step, they run
@@ -498,8 +503,8 @@ bool BudgetOdds::Work::sum() {
         lowSteps[b][k] = low[std::min(k * step, low.size() - 1)];
         highSteps[b][k] = high[std::min(k * step + step - 1, high.size() - 1)];
     }
-    if (summedBranches < 2) return false;
-    summedBranches = 0;
+    if (summedParts < 4) return false;
+    summedParts = 0;
     return true;
 }
 
