@@ -2,10 +2,13 @@
 // Monte Carlo's own speed in attempts per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
 #include "model/processing.h"
+#include "odds/budget.h"
+#include "odds/goal.h"
 #include "odds/monte_carlo.h"
 #include "odds/plan.h"
 #include "odds/process_odds.h"
@@ -84,6 +87,82 @@ void BM_CheapestBoosts(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(cheapestBoosts(f));
 }
 BENCHMARK(BM_CheapestBoosts)->ArgName("family")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The pieces of the goal benchmarks: a fresh seven-hole piece, a helmet
+// half done, and a processed seven-hole piece with two holes.
+const PieceState kPieces[] = {
+    {Family::SevenHole, 0, {0, 0}},
+    {Family::Helmet, 2, {6, -8}},
+    {Family::SevenHole, 2, {12, -5}},
+};
+
+// After a change of price (the boost item's, different at every iteration)
+// or of goal: the family's plan, this piece's plans in both orders and the
+// processing means they price a destruction with.
+void BM_PlansAfterAChange(benchmark::State& state) {
+    const PieceState piece = kPieces[state.range(0)];
+    const Goal goal{static_cast<int>(state.range(1)), kMostHoles};
+    Prices prices;
+    for (auto _ : state) {
+        prices.boost = prices.boost == 14'000 ? 9'000 : 14'000;
+        const PieceOdds odds(piece, goal, prices);
+        benchmark::DoNotOptimize(odds.expectedCost(odds.cheaperOrder()));
+    }
+}
+BENCHMARK(BM_PlansAfterAChange)
+    ->ArgNames({"piece", "goal_level"})
+    ->ArgsProduct({{0, 1, 2}, {10, 15}})
+    ->Unit(benchmark::kMillisecond);
+
+// The exact budget figures: the chance within 5 000 万 (at the player's
+// prices), the budgets for 50 % and 90 %, and a chart of ten budgets. The
+// plans are worked out before; what is timed is the distribution and its
+// figures.
+void BM_BudgetFigures(benchmark::State& state) {
+    const PieceOdds odds(kPieces[state.range(0)], Goal{static_cast<int>(state.range(1)), kMostHoles},
+                         Prices{});
+    for (auto _ : state) benchmark::DoNotOptimize(budgetFigures(odds, 50'000'000, 10));
+}
+BENCHMARK(BM_BudgetFigures)
+    ->ArgNames({"piece", "goal_level"})
+    ->ArgsProduct({{0, 1, 2}, {10, 12, 15}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same work in slices: the longest single step of advance(1), which a
+// front end can group into slices of up to 10 ms.
+void BM_BudgetLongestStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const PieceOdds odds(kPieces[state.range(0)], Goal{}, Prices{});
+    double longest = 0;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        BudgetOdds b(odds, 50'000'000);
+        for (bool done = false; !done;) {
+            const auto t0 = Clock::now();
+            done = b.advance(1);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ++steps;
+        }
+        benchmark::DoNotOptimize(b.budgetFor(0.5));
+    }
+    state.counters["longest_step_ms"] = longest;
+    state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BudgetLongestStep)->ArgName("piece")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// What `furnace-odds budget --spares helmet,seven,shoe` works out for the
+// default goal from scratch: plans, budget figures, the game-over chance and
+// the two capped plans.
+void BM_BudgetCommand(benchmark::State& state) {
+    const SparePiece spares[] = {{Family::Helmet, 0}, {Family::SevenHole, 0}, {Family::ShoeShield, 0}};
+    for (auto _ : state) {
+        const PieceOdds odds(kPieces[0], Goal{}, Prices{});
+        const BudgetFigures f = *budgetFigures(odds, 50'000'000, 10);
+        benchmark::DoNotOptimize(gameOverChance(odds.plan(f.order).loss, spares, Goal{}, Prices{}));
+        for (const double cap : {0.10, 0.01}) benchmark::DoNotOptimize(odds.cappedPlan(f.order, spares, cap));
+    }
+}
+BENCHMARK(BM_BudgetCommand)->Unit(benchmark::kMillisecond);
 
 // The same question by simulation, a million runs to +15 on two threads
 // keeping every run's attempts for the percentiles, against the exact

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "advisor/advisor.h"
+#include "model/format.h"
+#include "odds/budget.h"
+#include "odds/goal.h"
 #include "odds/percent.h"
 #include "odds/plan.h"
 #include "odds/process_odds.h"
@@ -297,6 +300,11 @@ TEST(OddsCli, RejectsWhatItCannotAnswer) {
         "plan --family seven --goal cost --risk-cap 2",
         "luck --from 0 --to 10",  // nothing spent given
         "luck --from 0 --to 10 --attempts 5 --gold 5",
+        "budget --holes 2",                       // no family
+        "budget --family helmet --holes 6",       // past the limit
+        "budget --family seven --goal-level 16",  // no such level
+        "budget --family seven --budget 0",       // nothing to spend
+        "budget --family seven --spares boots",   // no such family
     };
     for (const char* args : bad) EXPECT_NE(run(args).status, 0) << args;
     const Output help = run("--help");
@@ -314,6 +322,118 @@ TEST(OddsCli, ReportIsOneSelfContainedPage) {
     EXPECT_EQ(html.find("http://"), std::string::npos);
     EXPECT_EQ(html.find("https://"), std::string::npos);
     EXPECT_EQ(html.find(" src="), std::string::npos);
+}
+
+// ---- prices
+
+// Each item sets one price; the others stay the summary's. The list may come
+// before or after the command's name, or from a file with comments.
+TEST(OddsCli, PricesOverrideTheBuiltInOnesItemByItem) {
+    const std::string file = ::testing::TempDir() + "prices.txt";
+    std::ofstream(file) << "# my market\nstone=150\n  boost = 9000 , tier7=3500\n\n";
+    const struct {
+        std::string args;
+        long long stone, boost, tier1, tier7;
+    } cases[] = {
+        {"plan --family seven --goal cost", 200, 14000, 400, 4000},
+        {"--prices boost=9000 plan --family seven --goal cost", 200, 9000, 400, 4000},
+        {"plan --family seven --goal cost --prices tier1=1,stone=1", 1, 14000, 1, 4000},
+        {"--prices @" + file + " plan --family seven --goal cost", 150, 9000, 400, 3500},
+    };
+    for (const auto& c : cases) {
+        const Json j = runJson(c.args);
+        const Json& p = j.at("prices");
+        EXPECT_EQ(p.at("stone"), c.stone) << c.args;
+        EXPECT_EQ(p.at("boost"), c.boost) << c.args;
+        EXPECT_EQ(p.at("tiers").at(0), c.tier1) << c.args;
+        EXPECT_EQ(p.at("tiers").at(6), c.tier7) << c.args;
+        Prices prices;
+        prices.stone = c.stone;
+        prices.boost = c.boost;
+        prices.tier[1] = c.tier1;
+        prices.tier[7] = c.tier7;
+        EXPECT_EQ(j.at("boost").get<BoostPlan>(), cheapestBoosts(Family::SevenHole, prices)) << c.args;
+    }
+    // The last hole of a helmet that has four (rate 0.1, destroyed on a roll
+    // below 48, 100 gold): ten units of tier 7 at 8000 are 80.1 thousand an attempt.
+    const Json j = runJson("punch --family helmet --holes 4 --prices tier7=8000");
+    EXPECT_NEAR(j.at("expected_cost").get<double>(), 80.1 / (0.1 + 0.9 * 0.48), 1e-9);
+    const Output text = run("punch --family helmet --prices tier7=8000");
+    EXPECT_NE(text.text.find("(your own)"), std::string::npos) << text.text;
+    EXPECT_NE(text.text.find(": 400 1400 2400 2400 3600 1000 8000"), std::string::npos) << text.text;
+}
+
+TEST(OddsCli, RefusesPricesItCannotRead) {
+    const struct {
+        const char* prices;
+        const char* said;
+    } cases[] = {
+        {"stone=0", "stone=0: a price is a whole number of gold from 1 to 100000000"},
+        {"boost=-5", "boost=-5: a price"},
+        {"boost=1.5", "boost=1.5: a price"},
+        {"boost=9e3", "boost=9e3: a price"},
+        {"stone=100000001", "a price is a whole number"},
+        {"boost", "boost: not a price of stone, boost or tier1 to tier7"},
+        {"tier8=100", "tier8=100: not a price"},
+        {"tier0=100", "tier0=100: not a price"},
+        {"gem=5", "gem=5: not a price"},
+        {"@/nonexistent/prices", "cannot read /nonexistent/prices"},
+    };
+    for (const auto& c : cases) {
+        const Output out = run(std::string("--prices ") + c.prices + " punch --family seven");
+        EXPECT_NE(out.status, 0) << c.prices;
+        EXPECT_NE(out.text.find(c.said), std::string::npos) << c.prices << "\n" << out.text;
+    }
+    const Output zh = run("--prices tier3=cheap plan --family seven --goal cost", kChinese);
+    EXPECT_NE(zh.text.find("tier3=cheap：价格须是 1 至 100000000 之间的整数金币"), std::string::npos)
+        << zh.text;
+    // Readable prices whose sums would run to billions of amounts.
+    const Output far = run("--prices stone=199 budget --family seven --goal-level 15");
+    EXPECT_NE(far.status, 0);
+    EXPECT_NE(far.text.find("too long to work out exactly"), std::string::npos) << far.text;
+}
+
+// ---- budget
+
+// What the command says of a budget is the library's answer, in gold as each
+// language writes it.
+TEST(OddsCli, BudgetTellsTheChanceTheBudgetsAndTheOrder) {
+    const std::string args =
+        "budget --family seven --goal-level 12 --budget 5000000 --spares helmet,seven,shoe";
+    const Json j = runJson(args);
+    const PieceOdds odds({Family::SevenHole, 0, {0, 0}}, Goal{12, kMostHoles}, Prices{});
+    BudgetOdds b(odds, 5'000'000);
+    b.finish();
+    EXPECT_EQ(j.at("order"), "punch_first");
+    EXPECT_EQ(j.at("budget_for_50"), b.budgetFor(0.5));
+    EXPECT_EQ(j.at("budget_for_90"), b.budgetFor(0.9));
+    EXPECT_NEAR(j.at("chance_within_budget").at("value").get<double>(), b.chanceWithin(5'000'000).value(),
+                1e-12);
+    EXPECT_LE(j.at("chance_within_budget").at("error").get<double>(), 5e-5);
+    // The saving shown is the difference of the two orders' exact costs.
+    const double saving =
+        1000 * (odds.expectedCost(Order::ProcessFirst) - odds.expectedCost(Order::PunchFirst));
+    EXPECT_NEAR(j.at("other_order_costs_more_gold").get<double>(), saving, 1e-6);
+    EXPECT_GT(saving, 0);
+    EXPECT_NEAR(j.at("game_over_chance").get<double>(), 0.6382, 1e-4);
+    EXPECT_EQ(j.at("game_over_capped").size(), 2u);
+    ASSERT_FALSE(j.at("chart").empty());
+    EXPECT_EQ(j.at("chart").front().at("budget"), 0);
+    EXPECT_GE(j.at("chart").back().at("chance").get<double>(), 0.99);
+
+    const std::string en = run(args).text, zh = run(args, kChinese).text;
+    const std::string chance = percentText(b.chanceWithin(5'000'000).value(), 2) + "%";
+    for (const std::string& shown :
+         {"Chance within 5,000,000 gold: " + chance, "that saves about " + formatGrouped(saving) + " gold",
+          std::string("per hole for this piece: 0,0,0,1,8,26,46"),
+          "Budget for a 50% chance: " + formatGrouped(static_cast<double>(b.budgetFor(0.5)))})
+        EXPECT_NE(en.find(shown), std::string::npos) << shown << "\n" << en;
+    for (const std::string& shown :
+         {"在 500.0 万金币以内达成目标的机会：" + chance, "先打孔后加工可省约 " + formatChineseGold(saving),
+          std::string("爆掉损失约 "), std::string("游戏结束的机会"),
+          "五成把握需要的预算：" + formatChineseGold(static_cast<double>(b.budgetFor(0.5)))})
+        EXPECT_NE(zh.find(shown), std::string::npos) << shown << "\n" << zh;
+    EXPECT_EQ(run(args + " --json").text, run(args + " --json", kChinese).text);
 }
 
 // ---- both languages

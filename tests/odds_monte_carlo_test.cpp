@@ -12,14 +12,10 @@
 #include "odds/plan.h"
 #include "odds/process_odds.h"
 #include "odds/punch_odds.h"
+#include "sampling.h"
 
 namespace furnace::odds {
 namespace {
-
-void expectWithin(const Estimate& e, double exact, const char* what) {
-    // The floor covers quantities that never vary, where the error is 0.
-    EXPECT_NEAR(e.mean, exact, 4 * e.stderror + 1e-9) << what << ": " << e.mean << " +- " << e.stderror;
-}
 
 TEST(MonteCarlo, FastRunnerTakesTheModelsDrawsAndGivesItsRuns) {
     for (const ProcessState start : {ProcessState{0, 0}, ProcessState{9, -8}, ProcessState{13, 5}}) {

@@ -2,6 +2,7 @@
 // search, and the risk cap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -69,6 +70,45 @@ TEST(Plan, DynamicProgrammeMatchesExhaustiveSearch) {
         const auto dp = bestPlanWithin(c.family, c.cap, c.most);
         const auto brute = exhaustive(c.family, c.cap, c.most);
         EXPECT_EQ(dp, brute) << "cap " << c.cap;
+    }
+}
+
+// A piece priced at D when lost, with a cap on that chance: the backward
+// Pareto front against every plan of a few counts per hole.
+TEST(Plan, LossPricedPlansMatchExhaustiveSearch) {
+    PlanChoices few = planChoices(Family::Helmet, Prices{});
+    for (auto& hole : few) {
+        const HoleChoice safe = hole.back();
+        hole.resize(std::min<std::size_t>(hole.size(), 3));
+        hole.push_back(safe);
+    }
+    const struct {
+        int from;
+        double price;
+        double cap;
+    } cases[] = {{0, 2351, 1.0}, {0, 2351, 0.5}, {0, 5000, 0.2}, {2, 800, 0.3}, {0, 2351, 0.0}};
+    for (const auto& c : cases) {
+        std::optional<BoostPlan> best;
+        double bestValue = std::numeric_limits<double>::infinity();
+        BoostPlan plan(few.size(), 0);
+        std::function<void(std::size_t, double, double)> walk = [&](std::size_t k, double spend,
+                                                                    double reach) {
+            if (k == few.size()) {
+                const double value = spend + (1 - reach) * c.price;
+                if (1 - reach <= c.cap && value < bestValue) {
+                    bestValue = value;
+                    best = plan;
+                }
+                return;
+            }
+            for (const HoleChoice& x : few[k]) {
+                plan[k] = x.boosts;
+                walk(k + 1, spend + reach * x.spend, reach * x.success);
+            }
+        };
+        walk(static_cast<std::size_t>(c.from), 0, 1);
+        EXPECT_EQ(boostsAgainstLossWithin(few, c.from, c.price, c.cap), best) << c.price << " " << c.cap;
+        if (c.cap == 1.0) EXPECT_EQ(boostsAgainstLoss(few, c.from, c.price), best);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "model/hidden.h"
 #include "model/punching.h"
 #include "model/state.h"
-#include "model/statistics.h"
 
 namespace furnace::odds {
 namespace {
@@ -223,7 +222,20 @@ ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, i
     return out;
 }
 
-PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng) {
+namespace {
+
+// The summary's estimate of what a state consumed, at the prices.
+double estimateOf(const SimState& s, const Prices& prices) {
+    std::array<double, kTierCount + 1> material{};
+    for (int t = 1; t <= kTierCount; ++t)
+        material[static_cast<std::size_t>(t)] = static_cast<double>(s.clsl(t));
+    return estimateAt(prices, material, s.jbzs, s.wnzs, static_cast<double>(s.sxzs));
+}
+
+}  // namespace
+
+PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng,
+                           const Prices& prices) {
     const int x = pieceOf(f);
     const int limit = familyHoleLimit(f);
     SimState s;
@@ -245,7 +257,7 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
         if (res.outcome == PunchOutcome::Destroyed) {
             if (first) {
                 r.destroyedAtHole = hole;
-                r.firstPieceCost = estimatedCost(s);
+                r.firstPieceCost = estimateOf(s, prices);
             }
             first = false;
             ++r.pieces;
@@ -253,14 +265,14 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
             s.dkyc(x) = 0;
         }
     }
-    r.cost = estimatedCost(s);
+    r.cost = estimateOf(s, prices);
     r.firstFull = first;
     if (first) r.firstPieceCost = r.cost;
     return r;
 }
 
 PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t runs, int threads,
-                        std::uint64_t seed) {
+                        std::uint64_t seed, const Prices& prices) {
     const int limit = familyHoleLimit(f);
     struct Part {
         Moments full, firstCost, pieces, cost, attempts;
@@ -272,7 +284,7 @@ PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t
         Part& part = parts[static_cast<std::size_t>(index)];
         part.destroyed.resize(static_cast<std::size_t>(limit));
         for (std::int64_t i = 0; i < count; ++i) {
-            const PunchRun r = punchRunWithModel(f, holes, plan, rng);
+            const PunchRun r = punchRunWithModel(f, holes, plan, rng, prices);
             part.full.add(r.firstFull ? 1.0 : 0.0);
             part.firstCost.add(r.firstPieceCost);
             part.pieces.add(static_cast<double>(r.pieces));
@@ -300,6 +312,99 @@ PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t
     out.costPerCompleted = all.cost.estimate();
     out.attempts = all.attempts.estimate();
     for (const auto& m : all.destroyed) out.destroyedAt.push_back(m.estimate());
+    return out;
+}
+
+GoalPolicy policyOf(const PieceOdds& odds) {
+    GoalPolicy p;
+    p.state = odds.state();
+    p.holes = odds.holesToReach();
+    p.target = odds.target();
+    p.order = odds.cheaperOrder();
+    p.own = odds.plan(p.order).boost;
+    p.family = odds.family().boost;
+    return p;
+}
+
+GoalRun goalRunWithModel(const GoalPolicy& policy, const Prices& prices, RandomSource& rng) {
+    const int x = pieceOf(policy.state.family);
+    SimState s;
+    s.dqzb = x;
+    s.kongshu(x) = policy.state.holes;
+    s.jgdj(x) = policy.state.process.level;
+    s.jgxz = policy.state.process.streak;
+    GoalRun r;
+    // True when the piece gets the goal's holes, false when it is destroyed.
+    const auto punch = [&](const BoostPlan& plan) {
+        while (s.kongshu(x) < policy.holes) {
+            const int hole = s.kongshu(x) + 1;
+            const std::int64_t b = boostsFor(plan, hole);
+            recomputeCgl(s, x, hole, b);
+            const auto in = nextHoleInputs(s, x, b);
+            if (!in) std::abort();
+            if (punchAttempt(s, rng, *in).outcome == PunchOutcome::Destroyed) return false;
+        }
+        return true;
+    };
+    const auto process = [&] {
+        while (s.jgdj(x) < policy.target) processAttempt(s, rng);
+    };
+    // A fresh piece of the same kind in the lost one's place; the streak
+    // correction is the player's and stays.
+    const auto replace = [&] {
+        r.lost = true;
+        do {
+            s.kongshu(x) = 0;
+            s.dkyc(x) = 0;
+            s.jgdj(x) = 0;
+            s.jgyc(x) = 0;
+        } while (!punch(policy.family));
+    };
+    if (policy.order == Order::PunchFirst) {
+        if (!punch(policy.own)) replace();
+        process();
+    } else {
+        process();
+        if (!punch(policy.own)) {
+            replace();
+            process();
+        }
+    }
+    double gold = s.jbzs + s.wnzs * static_cast<double>(prices.stone) +
+                  static_cast<double>(s.sxzs) * static_cast<double>(prices.boost);
+    for (int t = 1; t <= kTierCount; ++t)
+        gold +=
+            static_cast<double>(s.clsl(t)) * static_cast<double>(prices.tier[static_cast<std::size_t>(t)]);
+    r.gold = static_cast<std::int64_t>(gold);
+    return r;
+}
+
+GoalSample sampleGoal(const GoalPolicy& policy, const Prices& prices, std::int64_t runs, int threads,
+                      std::uint64_t seed) {
+    struct Part {
+        Moments gold, lost;
+    };
+    std::vector<Part> parts(static_cast<std::size_t>(threads));
+    GoalSample out;
+    out.runs = runs;
+    out.goldByRun.assign(static_cast<std::size_t>(runs), 0);
+    splitRuns(runs, threads, [&](int index, std::int64_t first, std::int64_t count) {
+        SeededSource rng(threadSeed(seed, index));
+        Part& part = parts[static_cast<std::size_t>(index)];
+        for (std::int64_t i = 0; i < count; ++i) {
+            const GoalRun r = goalRunWithModel(policy, prices, rng);
+            part.gold.add(static_cast<double>(r.gold));
+            part.lost.add(r.lost ? 1.0 : 0.0);
+            out.goldByRun[static_cast<std::size_t>(first + i)] = r.gold;
+        }
+    });
+    Part all;
+    for (const Part& p : parts) {
+        all.gold.merge(p.gold);
+        all.lost.merge(p.lost);
+    }
+    out.gold = all.gold.estimate();
+    out.lost = all.lost.estimate();
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include "model/catalogue.h"
 #include "model/processing.h"
 #include "model/roll.h"
+#include "odds/goal.h"
+#include "odds/prices.h"
 #include "odds/process_odds.h"
 #include "odds/punch_odds.h"
 
@@ -72,14 +74,15 @@ struct PunchRun {
     std::int64_t attempts = 0;
     std::int64_t pieces = 0;  // pieces used until one was complete
     double firstPieceCost = 0;
-    double cost = 0;  // estimated cost until one piece was complete
+    double cost = 0;  // estimated cost (at the prices) until one piece was complete
     bool firstFull = false;
     int destroyedAtHole = 0;  // hole of the first piece's loss, 0 if none
 };
 
 // Punches pieces of the family through the model's attempt until one is
 // full: the first from `holes` holes, replacements from none.
-PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng);
+PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng,
+                           const Prices& prices = {});
 
 struct PunchSample {
     std::int64_t runs = 0;
@@ -88,6 +91,36 @@ struct PunchSample {
 };
 
 PunchSample samplePunch(Family f, int holes, const BoostPlan& plan, std::int64_t runs, int threads,
-                        std::uint64_t seed);
+                        std::uint64_t seed, const Prices& prices = {});
+
+// How a player goes for a goal: in which order, with which counts on this
+// piece's holes, and with which on the fresh pieces that replace it.
+struct GoalPolicy {
+    PieceState state;
+    int holes = 0;   // the goal's holes for this piece
+    int target = 0;  // the level it is processed to
+    Order order = Order::PunchFirst;
+    BoostPlan own;
+    BoostPlan family;
+};
+// The policy of least expected cost.
+GoalPolicy policyOf(const PieceOdds& odds);
+
+struct GoalRun {
+    std::int64_t gold = 0;  // everything consumed, priced
+    bool lost = false;      // the piece was destroyed
+};
+
+// One player through the model's own attempts, the piece's consumption
+// counters priced at the end.
+GoalRun goalRunWithModel(const GoalPolicy& policy, const Prices& prices, RandomSource& rng);
+
+struct GoalSample {
+    std::int64_t runs = 0;
+    Estimate gold, lost;
+    std::vector<std::int64_t> goldByRun;
+};
+GoalSample sampleGoal(const GoalPolicy& policy, const Prices& prices, std::int64_t runs, int threads,
+                      std::uint64_t seed);
 
 }  // namespace furnace::odds

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 #include "model/hidden.h"
@@ -25,29 +26,39 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 
-ProcessChain::ProcessChain(ProcessState start, int target) : target_(target) {
-    if (target < 0 || target > kProcessingCap || start.level < 0 || start.level > kProcessingCap)
+ProcessChain::ProcessChain(ProcessState start, int target, int pieces) : target_(target), pieces_(pieces) {
+    if (target < 0 || target > kProcessingCap || start.level < 0 || start.level > kProcessingCap ||
+        pieces < 1)
         std::abort();
-    if (start.level >= target) return;
+    if (start.level >= target && pieces == 1) return;
 
-    std::map<std::pair<int, int>, int> index;
-    const auto find = [&](ProcessState s) {
-        if (s.level >= target_) return kTarget;
-        const auto [it, added] = index.try_emplace({s.level, s.streak}, size());
-        if (added) states_.push_back(s);
+    std::map<std::tuple<int, int, int>, int> index;
+    std::vector<int> pieceOf;  // the piece of each state, counted from 0
+    // A piece at the target hands over to the next one, which starts at +0;
+    // a target of 0 is reached by every piece at once.
+    const auto find = [&](int piece, ProcessState s) {
+        for (; s.level >= target_; s.level = 0) {
+            if (++piece == pieces_ || target_ == 0) return kTarget;
+        }
+        const auto [it, added] = index.try_emplace({piece, s.level, s.streak}, size());
+        if (added) {
+            states_.push_back(s);
+            pieceOf.push_back(piece);
+        }
         return it->second;
     };
-    start_ = find(start);
+    start_ = find(0, start);
     // Breadth-first: states_ grows while it is walked.
     for (std::size_t i = 0; i < states_.size(); ++i) {
         const ProcessState s = states_[i];
+        const int piece = pieceOf[i];
         const double p = successChance(jgcgl(s.level) + s.streak);
         int failed = s.level;
         jgshibai(failed);
         // Outcomes that cannot happen lead nowhere new; keep them out so the
         // state set stays the reachable one.
-        const int up = p > 0 ? find({jgNext(s.level), nextStreak(s.streak, true)}) : kTarget;
-        const int down = p < 1 ? find({failed, nextStreak(s.streak, false)}) : kTarget;
+        const int up = p > 0 ? find(piece, {jgNext(s.level), nextStreak(s.streak, true)}) : kTarget;
+        const int down = p < 1 ? find(piece, {failed, nextStreak(s.streak, false)}) : kTarget;
         success_.push_back(p);
         onSuccess_.push_back(up);
         onFailure_.push_back(down);
@@ -74,6 +85,10 @@ ProcessMeans processMeans(const ProcessChain& chain) {
     const auto x = solveLinear(std::move(a), std::move(b), un, 3);
     const auto s = at(chain.start()) * 3;
     return {x[s], x[s + 1], x[s + 2]};
+}
+
+double meansCost(const ProcessMeans& m, const Prices& prices) {
+    return estimateAt(prices, {}, m.gold, m.stones, 0);
 }
 
 Distribution attemptsDistribution(const ProcessChain& chain, Extent extent) {
@@ -281,6 +296,7 @@ private:
 }  // namespace
 
 std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChain& chain, int startGrade) {
+    if (chain.pieces() != 1) std::abort();
     std::array<double, kMaxProcessingGrade + 1> out{};
     out[0] = 1.0;
     const double h = hiddenChance();

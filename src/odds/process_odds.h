@@ -6,6 +6,7 @@
 
 #include "model/processing.h"
 #include "odds/distribution.h"
+#include "odds/prices.h"
 
 namespace furnace::odds {
 
@@ -23,15 +24,21 @@ struct ProcessState {
 // start are kept; the correction stays bounded because a threshold of 100 or
 // more always succeeds and one below 0 always fails, and either outcome
 // restarts the run at +-5.
+//
+// With more than one piece, each piece that reaches the target is followed
+// by a fresh one from +0, processed with the streak correction the last
+// attempt left (the correction belongs to the player, not to the piece),
+// and the target is reached when the last piece reaches it.
 class ProcessChain {
 public:
     // Index of the target, the one absorbing state.
     static constexpr int kTarget = -1;
 
-    ProcessChain(ProcessState start, int target);
+    ProcessChain(ProcessState start, int target, int pieces = 1);
 
     int size() const { return static_cast<int>(states_.size()); }
     int target() const { return target_; }
+    int pieces() const { return pieces_; }
     // Index of the start state, or kTarget when the start is at or past the target.
     int start() const { return start_; }
     const ProcessState& state(int i) const { return states_[idx(i)]; }
@@ -45,6 +52,7 @@ private:
     static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
     int target_;
+    int pieces_;
     int start_ = kTarget;
     std::vector<ProcessState> states_;
     std::vector<double> success_;
@@ -60,6 +68,8 @@ struct ProcessMeans {
 
 // Expected attempts, gold and 万年玄石 to the target, from the chain's linear system.
 ProcessMeans processMeans(const ProcessChain& chain);
+// Their estimated cost at the prices, in thousands of gold.
+double meansCost(const ProcessMeans& m, const Prices& prices);
 
 // How far a distribution is stepped. By default until less than
 // kTailTolerance of the mass is still on its way. A caller that reads only
@@ -81,7 +91,7 @@ Distribution stonesDistribution(const ProcessChain& chain, Extent extent = {});
 
 // hidden[g] for g = 1..5: the chance that the processing hidden grade,
 // starting from `startGrade`, is at least g at some moment up to and
-// including the attempt that reaches the target. hidden[0] is 1.
+// including the attempt that reaches the target. hidden[0] is 1. One piece.
 std::array<double, kMaxProcessingGrade + 1> hiddenGradeChances(const ProcessChain& chain, int startGrade = 0);
 
 struct ProcessOdds {

@@ -1,10 +1,10 @@
 #include "odds/punch_odds.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "model/catalogue.h"
 #include "model/punching.h"
-#include "model/statistics.h"
 
 namespace furnace::odds {
 
@@ -13,7 +13,7 @@ std::int64_t boostsFor(const BoostPlan& plan, int hole) {
     return plan[static_cast<std::size_t>(hole - 1)];
 }
 
-HoleOdds holeOdds(Family f, int hole, std::int64_t boosts) {
+HoleOdds holeOdds(Family f, int hole, std::int64_t boosts, const Prices& prices) {
     const auto row = holeRow(f, hole);
     const auto rate = punchRate(f, hole, boosts);
     if (!row || !rate) std::abort();
@@ -23,21 +23,21 @@ HoleOdds holeOdds(Family f, int hole, std::int64_t boosts) {
     o.boosts = boosts;
     o.gold = row->gold;
     o.tier = row->tier;
-    o.attemptCost = estimatedCost(static_cast<double>(kUnitsPerPunch * tierWeight(row->tier)), row->gold, 0,
-                                  static_cast<double>(kBoostWeight * boosts));
+    std::array<double, kTierCount + 1> material{};
+    material[static_cast<std::size_t>(row->tier)] = kUnitsPerPunch;
+    o.attemptCost = estimateAt(prices, material, row->gold, 0, static_cast<double>(boosts));
     return o;
 }
 
 namespace {
 
-// The run of one piece from `holes` holes, without replacement.
-PunchOdds onePiece(Family f, int holes, const BoostPlan& plan) {
-    const int limit = familyHoleLimit(f);
+// The run of one piece from `holes` holes to `to`, without replacement.
+PunchOdds onePiece(Family f, int holes, int to, const BoostPlan& plan, const Prices& prices) {
     PunchOdds o;
-    o.destroyedAt.assign(static_cast<std::size_t>(limit), 0.0);
+    o.destroyedAt.assign(static_cast<std::size_t>(familyHoleLimit(f)), 0.0);
     double reach = 1.0;
-    for (int hole = holes + 1; hole <= limit; ++hole) {
-        const HoleOdds h = holeOdds(f, hole, boostsFor(plan, hole));
+    for (int hole = holes + 1; hole <= to; ++hole) {
+        const HoleOdds h = holeOdds(f, hole, boostsFor(plan, hole), prices);
         // Attempts on one hole end with a success or a destruction; their
         // number is geometric.
         const double ends = h.success + h.destroy;
@@ -50,19 +50,17 @@ PunchOdds onePiece(Family f, int holes, const BoostPlan& plan) {
         reach *= h.success / ends;
     }
     o.full = reach;
-    double w = 0;
-    for (int t = 1; t <= kTierCount; ++t)
-        w += static_cast<double>(tierWeight(t)) * o.material[static_cast<std::size_t>(t)];
-    o.cost = estimatedCost(w, o.gold, 0, static_cast<double>(kBoostWeight) * o.boosts);
+    o.cost = estimateAt(prices, o.material, o.gold, 0, o.boosts);
     return o;
 }
 
 }  // namespace
 
-PunchOdds punchOdds(Family f, int holes, const BoostPlan& plan) {
-    if (holes < 0 || holes > familyHoleLimit(f)) std::abort();
-    PunchOdds o = onePiece(f, holes, plan);
-    const PunchOdds fresh = holes == 0 ? o : onePiece(f, 0, plan);
+PunchOdds punchOdds(Family f, int holes, const BoostPlan& plan, const Prices& prices, int to) {
+    to = std::min(to, familyHoleLimit(f));
+    if (holes < 0 || holes > familyHoleLimit(f) || to < 0) std::abort();
+    PunchOdds o = onePiece(f, holes, to, plan, prices);
+    const PunchOdds fresh = holes == 0 ? o : onePiece(f, 0, to, plan, prices);
     // After a loss every further piece starts fresh: a renewal with
     // fresh.full as its chance of completion per piece.
     const double lost = 1.0 - o.full;

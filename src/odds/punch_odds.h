@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/catalogue.h"
+#include "odds/prices.h"
 
 namespace furnace::odds {
 
@@ -14,7 +15,7 @@ using BoostPlan = std::vector<std::int64_t>;
 
 std::int64_t boostsFor(const BoostPlan& plan, int hole);
 
-// The figures of one hole's attempts, as the model rates and prices them.
+// The figures of one hole's attempts, as the model rates them, priced.
 struct HoleOdds {
     double success = 0;  // per attempt
     double destroy = 0;  // per attempt: a failure that destroys
@@ -23,11 +24,13 @@ struct HoleOdds {
     int tier = 0;
     double attemptCost = 0;  // estimated cost of one attempt
 };
-HoleOdds holeOdds(Family f, int hole, std::int64_t boosts);
+HoleOdds holeOdds(Family f, int hole, std::int64_t boosts, const Prices& prices = {});
 
-// One piece punched from `holes` holes until it is full or destroyed.
+// One piece punched from `holes` holes until it has `to` holes (at most the
+// family's limit) or is destroyed. Costs are the summary's estimate at the
+// given prices, in thousands of gold.
 struct PunchOdds {
-    double full = 0;                  // P(reaching the hole limit)
+    double full = 0;                  // P(reaching `to` holes)
     std::vector<double> destroyedAt;  // entry k: P(destroyed while punching hole k + 1)
     double attempts = 0;
     double boosts = 0;
@@ -40,7 +43,8 @@ struct PunchOdds {
     double costPerCompleted = 0;
 };
 
-PunchOdds punchOdds(Family f, int holes, const BoostPlan& plan);
+PunchOdds punchOdds(Family f, int holes, const BoostPlan& plan, const Prices& prices = {},
+                    int to = kMostHoles);
 
 // A piece number of the family, for driving the model's attempts.
 int pieceOf(Family f);

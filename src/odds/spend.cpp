@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 namespace furnace::odds {
@@ -64,64 +65,77 @@ public:
         // and the entries go to buffers that each thread keeps for its next
         // distribution, and the entries are copied out once, at their size.
         thread_local std::vector<double> rows, entries;
-        rows.assign((n_ + 1) * columns_, 0.0);
-        arrive_ = rows.data();
-        arrive_[startRow_ * columns_] = 1.0;
-        std::vector<double>& pmf = entries;
-        pmf.clear();
-        double reached = 0;
+        start(rows, entries);
         for (;;) {
-            for (Group& g : groups_) {
-                if (g.dead) continue;
-                if (!anyMass(g)) {
-                    // Nothing arrives here any more once everything upstream is empty.
-                    g.dead = std::all_of(g.from.begin(), g.from.end(),
-                                         [&](std::size_t u) { return groups_[u].dead; });
-                    continue;
-                }
-                switch (g.lanes) {
-                    case 16:
-                        push<16>(g);
-                        break;
-                    case 12:
-                        push<12>(g);
-                        break;
-                    case 8:
-                        push<8>(g);
-                        break;
-                    case 6:
-                        push<6>(g);
-                        break;
-                    case 4:
-                        push<4>(g);
-                        break;
-                    case 3:
-                        push<3>(g);
-                        break;
-                    case 2:
-                        push<2>(g);
-                        break;
-                    default:
-                        push<1>(g);
-                        break;
-                }
-            }
-            const double* target = line(n_);
-            pmf.insert(pmf.end(), target, target + kChunk);
-            reached = std::accumulate(target, target + kChunk, reached);
-            // What was pushed past this chunk is all that is still on its way.
-            double ahead = 0;
-            for (const Group& g : groups_) {
-                if (!g.dead) {
-                    for (std::size_t r = g.first; r < g.last; ++r) ahead += nextChunk(r);
-                }
-            }
-            ahead += nextChunk(n_);
-            if (headDone(extent, reached, pmf.size()) || ahead < kCutOff) break;
+            const double ahead = step();
+            if (headDone(extent, reached_, pmf_->size()) || ahead < kCutOff) break;
         }
+        std::vector<double>& pmf = *pmf_;
         while (pmf.size() > 1 && pmf.back() == 0.0) pmf.pop_back();
         return {pmf.begin(), pmf.end()};
     }
+
+    // Begins in `rows`, writing the entries to `pmf`; both stay the caller's.
+    void start(std::vector<double>& rows, std::vector<double>& pmf) {
+        rows.assign((n_ + 1) * columns_, 0.0);
+        arrive_ = rows.data();
+        arrive_[startRow_ * columns_] = 1.0;
+        pmf_ = &pmf;
+        pmf.clear();
+        reached_ = 0;
+    }
+
+    // Settles the next kChunk amounts; returns the mass still on its way.
+    double step() {
+        for (Group& g : groups_) {
+            if (g.dead) continue;
+            if (!anyMass(g)) {
+                // Nothing arrives here any more once everything upstream is empty.
+                g.dead =
+                    std::all_of(g.from.begin(), g.from.end(), [&](std::size_t u) { return groups_[u].dead; });
+                continue;
+            }
+            switch (g.lanes) {
+                case 16:
+                    push<16>(g);
+                    break;
+                case 12:
+                    push<12>(g);
+                    break;
+                case 8:
+                    push<8>(g);
+                    break;
+                case 6:
+                    push<6>(g);
+                    break;
+                case 4:
+                    push<4>(g);
+                    break;
+                case 3:
+                    push<3>(g);
+                    break;
+                case 2:
+                    push<2>(g);
+                    break;
+                default:
+                    push<1>(g);
+                    break;
+            }
+        }
+        const double* target = line(n_);
+        pmf_->insert(pmf_->end(), target, target + kChunk);
+        reached_ = std::accumulate(target, target + kChunk, reached_);
+        // What was pushed past this chunk is all that is still on its way.
+        double ahead = 0;
+        for (const Group& g : groups_) {
+            if (!g.dead) {
+                for (std::size_t r = g.first; r < g.last; ++r) ahead += nextChunk(r);
+            }
+        }
+        return ahead + nextChunk(n_);
+    }
+
+    double reached() const { return reached_; }
 
 private:
     struct Node {
@@ -270,6 +284,8 @@ private:
     std::vector<Node> nodes_;    // by row
     std::vector<Group> groups_;  // upstream first
     double* arrive_ = nullptr;   // row r, column c: amount (chunk start + c); row n_ is the target
+    std::vector<double>* pmf_ = nullptr;
+    double reached_ = 0;
 };
 
 }  // namespace
@@ -282,5 +298,34 @@ std::vector<double> spendPmf(const ProcessChain& chain, const std::vector<std::s
                              const Extent& extent) {
     return SpendSteps(chain, cost).run(extent);
 }
+
+// On the heap, so that the rows and entries the steps point into stay put
+// when the stepper moves.
+struct SpendStepper::Steps {
+    SpendSteps steps;
+    std::vector<double> rows, pmf;
+};
+
+SpendStepper::SpendStepper(const ProcessChain& chain, const std::vector<std::size_t>& cost)
+    : steps_(chain.start() == ProcessChain::kTarget
+                 ? nullptr
+                 : std::make_unique<Steps>(Steps{SpendSteps(chain, cost), {}, {}})) {
+    if (!steps_) std::abort();  // nothing to spend: the caller knows the answer
+    steps_->steps.start(steps_->rows, steps_->pmf);
+}
+
+const std::vector<double>& SpendStepper::pmf() const { return steps_->pmf; }
+
+SpendStepper::~SpendStepper() = default;
+SpendStepper::SpendStepper(SpendStepper&&) noexcept = default;
+SpendStepper& SpendStepper::operator=(SpendStepper&&) noexcept = default;
+
+bool SpendStepper::step() {
+    if (ahead_ < kCutOff) return false;
+    ahead_ = steps_->steps.step();
+    return ahead_ >= kCutOff;
+}
+
+double SpendStepper::reached() const { return steps_->steps.reached(); }
 
 }  // namespace furnace::odds

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "odds/process_odds.h"
@@ -21,5 +22,29 @@ bool headDone(const Extent& extent, double reached, std::size_t entries);
 // cost[i] is the cost of an attempt from state i, in whole units.
 std::vector<double> spendPmf(const ProcessChain& chain, const std::vector<std::size_t>& cost,
                              const Extent& extent);
+
+// The same entries stepped by the caller, a chunk of amounts at a time, so
+// that a long distribution can be worked out in short slices.
+class SpendStepper {
+public:
+    SpendStepper(const ProcessChain& chain, const std::vector<std::size_t>& cost);
+    ~SpendStepper();
+    SpendStepper(SpendStepper&&) noexcept;
+    SpendStepper& operator=(SpendStepper&&) noexcept;
+
+    // Settles the next entries; false once less than kCutOff of the mass is
+    // still on its way (and then it does nothing).
+    bool step();
+    // The entries so far (the last ones may be 0) and their sum.
+    const std::vector<double>& pmf() const;
+    double reached() const;
+    // What is still on its way past the entries.
+    double ahead() const { return ahead_; }
+
+private:
+    struct Steps;
+    std::unique_ptr<Steps> steps_;
+    double ahead_ = 1.0;
+};
 
 }  // namespace furnace::odds

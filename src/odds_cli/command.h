@@ -25,7 +25,8 @@ struct SampleOptions {
 void printSampleHeading(std::int64_t runs, const SampleOptions& o, const Messages& tr);
 
 // The figures of a punching plan, for punch and plan.
-void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOdds& o, const Messages& tr);
+void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOdds& o, const Prices& prices,
+                       const Messages& tr);
 
 // What a command refuses once its options have passed their own checks. The
 // command line reports it as the parse error it stands for, with that exit

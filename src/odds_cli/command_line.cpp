@@ -14,10 +14,12 @@
 
 #include "model/processing.h"
 #include "model/version.h"
+#include "odds_cli/budget_command.h"
 #include "odds_cli/command.h"
 #include "odds_cli/language.h"
 #include "odds_cli/luck_command.h"
 #include "odds_cli/plan_command.h"
+#include "odds_cli/prices_option.h"
 #include "odds_cli/process_command.h"
 #include "odds_cli/punch_command.h"
 #include "odds_cli/report_command.h"
@@ -118,14 +120,17 @@ constexpr std::array kLanguages = {Language::Chinese, Language::English};
 
 std::string_view languageKey(Language l) { return l == Language::Chinese ? "zh" : "en"; }
 
-// Runs the command once its options are read. What the command refuses is
-// raised as the parse error it stands for, so that it is reported (and
-// translated) as CLI11's own errors are, with their exit status.
+// Runs the command once its options are read, with the prices of --prices
+// (given before or after the command's name) for those that price. What the
+// command refuses is raised as the parse error it stands for, so that it is
+// reported (and translated) as CLI11's own errors are, with their exit
+// status.
 template <class Options>
 void runWith(CLI::App* cmd, std::shared_ptr<Options> o, int (*run)(const Options&, const Messages&), int& rc,
-             const Messages& tr) {
-    cmd->callback([o = std::move(o), run, &rc, &tr] {
+             const std::string& prices, const Messages& tr) {
+    cmd->callback([o = std::move(o), run, &rc, &prices, &tr] {
         try {
+            if constexpr (requires { o->prices; }) o->prices = readPrices(prices, tr);
             rc = run(*o, tr);
         } catch (const MissingOption& e) {
             throw CLI::RequiredError(e.what(), CLI::ExitCodes::RequiredError);
@@ -133,6 +138,20 @@ void runWith(CLI::App* cmd, std::shared_ptr<Options> o, int (*run)(const Options
             throw CLI::ValidationError(e.option(), e.what());
         }
     });
+}
+
+// The check of --prices: the list read as the command will read it.
+CLI::Validator pricesCheck(const Messages& tr) {
+    return CLI::Validator(
+        [&tr](std::string& text) {
+            try {
+                readPrices(text, tr);
+            } catch (const InvalidOption& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        },
+        "");
 }
 
 // The Monte Carlo options of process and punch.
@@ -155,7 +174,7 @@ void addFamilyOption(CLI::App* cmd, Family& family, const char* help, const Mess
         ->type_name("TEXT");
 }
 
-void addProcessCommand(CLI::App& app, int& rc, const Messages& tr) {
+void addProcessCommand(CLI::App& app, int& rc, const std::string& prices, const Messages& tr) {
     auto o = std::make_shared<ProcessOptions>();
     auto* cmd = app.add_subcommand(
         "process", tr("Attempts, gold and 万年玄石 to raise a piece from one level to another"));
@@ -166,10 +185,10 @@ void addProcessCommand(CLI::App& app, int& rc, const Messages& tr) {
     cmd->add_option("--to", o->to, tr("Target level (0-15)"))->required()->check(levelCheck(tr));
     cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
     addSampleOptions(cmd, o->sample, tr);
-    runWith(cmd, o, runProcess, rc, tr);
+    runWith(cmd, o, runProcess, rc, prices, tr);
 }
 
-void addPunchCommand(CLI::App& app, int& rc, const Messages& tr) {
+void addPunchCommand(CLI::App& app, int& rc, const std::string& prices, const Messages& tr) {
     auto o = std::make_shared<PunchOptions>();
     auto* cmd = app.add_subcommand("punch", tr("Chance of completing a piece's holes and what it costs"));
     addFamilyOption(cmd, o->family, tr("seven (weapons, garments), helmet, or shoe (shoes, shield)"), tr);
@@ -180,10 +199,10 @@ void addPunchCommand(CLI::App& app, int& rc, const Messages& tr) {
         ->delimiter(',');
     cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
     addSampleOptions(cmd, o->sample, tr);
-    runWith(cmd, o, runPunch, rc, tr);
+    runWith(cmd, o, runPunch, rc, prices, tr);
 }
 
-void addPlanCommand(CLI::App& app, int& rc, const Messages& tr) {
+void addPlanCommand(CLI::App& app, int& rc, const std::string& prices, const Messages& tr) {
     auto o = std::make_shared<PlanOptions>();
     auto* cmd = app.add_subcommand("plan", tr("The best boost items per hole for a goal"));
     addFamilyOption(cmd, o->family, tr("seven, helmet or shoe"), tr);
@@ -197,10 +216,10 @@ void addPlanCommand(CLI::App& app, int& rc, const Messages& tr) {
                     tr("Largest acceptable chance of losing a piece, 0-1 (with --goal capped)"))
         ->check(fractionBetween(0.0, 1.0, tr));
     cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
-    runWith(cmd, o, runPlan, rc, tr);
+    runWith(cmd, o, runPlan, rc, prices, tr);
 }
 
-void addLuckCommand(CLI::App& app, int& rc, const Messages& tr) {
+void addLuckCommand(CLI::App& app, int& rc, const std::string& prices, const Messages& tr) {
     auto o = std::make_shared<LuckOptions>();
     auto* cmd = app.add_subcommand("luck", tr("Where a session's spending falls among all players"));
     cmd->add_option("--from", o->from, tr("Level the session started from"))
@@ -221,14 +240,52 @@ void addLuckCommand(CLI::App& app, int& rc, const Messages& tr) {
         tr("Luckier than X % of players: X is the share of players who needed more than the session,\n"
            "plus half of those who needed exactly as much (the JSON's percentile). The advisor shows\n"
            "the same figure."));
-    runWith(cmd, o, runLuck, rc, tr);
+    runWith(cmd, o, runLuck, rc, prices, tr);
 }
 
-void addReportCommand(CLI::App& app, int& rc, const Messages& tr) {
+void addBudgetCommand(CLI::App& app, int& rc, const std::string& prices, const Messages& tr) {
+    auto o = std::make_shared<BudgetOptions>();
+    auto* cmd = app.add_subcommand(
+        "budget", tr("Chance of reaching a goal within a budget of gold, from any state, at your prices"));
+    addFamilyOption(cmd, o->family, tr("seven, helmet or shoe"), tr);
+    cmd->add_option("--holes", o->holes, tr("Holes the piece has now"))
+        ->check(wholeAtLeast(0, tr))
+        ->capture_default_str();
+    cmd->add_option("--level", o->level, tr("Level the piece has now (0-15)"))
+        ->check(levelCheck(tr))
+        ->capture_default_str();
+    cmd->add_option("--streak", o->streak, tr("Streak correction now, in percentage points"))
+        ->check(wholeNumber(tr))
+        ->capture_default_str();
+    cmd->add_option("--goal-level", o->goalLevel, tr("Level to reach (0-15)"))
+        ->check(levelCheck(tr))
+        ->capture_default_str();
+    cmd->add_option("--goal-holes", o->goalHoles, tr("Holes to reach (by default all the piece takes)"))
+        ->check(wholeBetween(0, kMostHoles, tr));
+    cmd->add_option("--budget", o->budget, tr("Gold to spend at most: the chance of the goal within it"))
+        ->check(wholeAtLeast(1, tr));
+    cmd->add_option("--chart", o->chart, tr("Budgets in the table of chance by budget, after none"))
+        ->check(wholeBetween(1, 100, tr))
+        ->capture_default_str();
+    cmd->add_option("--spares", o->spares,
+                    tr("The other pieces the profession still has, e.g. helmet,seven,shoe: the chance\n"
+                       "that all are lost before one reaches the goal, and plans that keep it low"))
+        ->transform(namedValue(kFamilies, familyKey, tr))
+        ->type_name("TEXT")
+        ->delimiter(',');
+    cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
+    cmd->footer(
+        tr("Costs are in gold at the prices of --prices. Punching costs are summed on a grid of a few coins\n"
+           "with every attempt's cost rounded down and again rounded up; the chance shown is the middle of\n"
+           "the two, within 0.005 points of the exact one (or followed by how far it may be off)."));
+    runWith(cmd, o, runBudget, rc, prices, tr);
+}
+
+void addReportCommand(CLI::App& app, int& rc, const std::string& prices, const Messages& tr) {
     auto o = std::make_shared<ReportOptions>();
     auto* cmd = app.add_subcommand("report", tr("Write a self-contained HTML report with charts"));
     cmd->add_option("--html", o->html, tr("File to write"))->required();
-    runWith(cmd, o, runReport, rc, tr);
+    runWith(cmd, o, runReport, rc, prices, tr);
 }
 
 void addLanguageOption(CLI::App& app, std::optional<Language>& language, const Messages& tr) {
@@ -240,12 +297,13 @@ void addLanguageOption(CLI::App& app, std::optional<Language>& language, const M
 }
 
 // The subcommands; the one given leaves its exit status in `rc`.
-void addCommands(CLI::App& app, int& rc, const Messages& tr) {
-    addProcessCommand(app, rc, tr);
-    addPunchCommand(app, rc, tr);
-    addPlanCommand(app, rc, tr);
-    addLuckCommand(app, rc, tr);
-    addReportCommand(app, rc, tr);
+void addCommands(CLI::App& app, int& rc, const std::string& prices, const Messages& tr) {
+    addProcessCommand(app, rc, prices, tr);
+    addPunchCommand(app, rc, prices, tr);
+    addPlanCommand(app, rc, prices, tr);
+    addBudgetCommand(app, rc, prices, tr);
+    addLuckCommand(app, rc, prices, tr);
+    addReportCommand(app, rc, prices, tr);
 }
 
 // CLI11's help, with translated labels and the description column placed by
@@ -405,6 +463,7 @@ void describeApp(CLI::App& app, const Messages& tr) {
            "  furnace-odds process --from 0 --to 15\n"
            "  furnace-odds punch --family seven --boost 0,0,0,1,8,26,46 --json\n"
            "  furnace-odds plan --family helmet --goal capped --risk-cap 0.05\n"
+           "  furnace-odds budget --family seven --budget 50000000 --prices boost=9000\n"
            "  furnace-odds luck --from 0 --to 10 --attempts 600\n"
            "  furnace-odds report --html odds.html --lang zh\n\n"
            "Run 'furnace-odds COMMAND --help' for the options of a command."));
@@ -419,14 +478,23 @@ int run(int argc, char** argv) {
     if (!messages) return 1;
     const Messages& tr = *messages;
 
-    CLI::App app{tr("Exact odds of the furnaces: what processing and punching cost, how the costs spread,\n"
-                    "which boost items to place, and how lucky a session was."),
-                 "furnace-odds"};
+    CLI::App app{
+        tr("Exact odds of the furnaces: what processing and punching cost at your prices, how the\n"
+           "costs spread, which boost items to place, how likely a goal is within a budget, and how\n"
+           "lucky a session was."),
+        "furnace-odds"};
     describeApp(app, tr);
     std::optional<Language> language;
     addLanguageOption(app, language, tr);
+    std::string prices;
+    app.add_option("--prices", prices,
+                   tr("Your prices in gold, over the built-in ones, e.g. stone=200,boost=9000,tier1=400\n"
+                      "(stone: one 万年玄石, boost: one boost item, tier1 to tier7: one material unit);\n"
+                      "@FILE reads the same items from a file, one a line if you like"))
+        ->check(pricesCheck(tr))
+        ->type_name("TEXT");
     int rc = 0;
-    addCommands(app, rc, tr);
+    addCommands(app, rc, prices, tr);
     CLI11_PARSE(app, argc, argv);
     return rc;
 }

@@ -62,6 +62,12 @@ Json sampleJson(std::int64_t runs, const SampleOptions& o) {
     return {{"runs", runs}, {"seed", o.seed}, {"threads", o.threads}};
 }
 
+Json pricesJson(const Prices& p) {
+    Json tiers = Json::array();
+    for (int t = 1; t <= kTierCount; ++t) tiers.push_back(p.tier[static_cast<std::size_t>(t)]);
+    return {{"stone", p.stone}, {"boost", p.boost}, {"tiers", tiers}};
+}
+
 Json estimateJson(const Estimate& e) { return {{"mean", e.mean}, {"stderr", e.stderror}}; }
 
 }  // namespace furnace::odds

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "odds/monte_carlo.h"
+#include "odds/prices.h"
 #include "odds/punch_odds.h"
 #include "odds_cli/command.h"
 
@@ -23,6 +24,9 @@ void printJson(const Json& j);
 // The "monte_carlo" object: how the sample was drawn, then its estimates.
 Json sampleJson(std::int64_t runs, const SampleOptions& o);
 Json estimateJson(const Estimate& e);
+
+// The prices used, in gold.
+Json pricesJson(const Prices& p);
 
 // The figures of a punching plan, for punch and plan.
 void addPunchFigures(Json& j, const PunchOdds& o);

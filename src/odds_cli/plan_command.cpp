@@ -8,16 +8,17 @@
 #include "odds/plan.h"
 #include "odds/punch_odds.h"
 #include "odds_cli/json.h"
+#include "odds_cli/prices_option.h"
 
 namespace furnace::odds {
 
-std::string_view goalKey(Goal g) {
+std::string_view goalKey(PlanGoal g) {
     switch (g) {
-        case Goal::Cost:
+        case PlanGoal::Cost:
             return "cost";
-        case Goal::Safety:
+        case PlanGoal::Safety:
             return "safety";
-        case Goal::Capped:
+        case PlanGoal::Capped:
             return "capped";
     }
     return "";
@@ -27,31 +28,31 @@ namespace {
 
 Plan bestPlan(const PlanOptions& o) {
     switch (o.goal) {
-        case Goal::Cost:
-            return cheapestPlan(o.family);
-        case Goal::Safety:
-            return safestPlan(o.family);
-        case Goal::Capped:
+        case PlanGoal::Cost:
+            return cheapestPlan(o.family, o.prices);
+        case PlanGoal::Safety:
+            return safestPlan(o.family, o.prices);
+        case PlanGoal::Capped:
             break;
     }
-    return cappedPlan(o.family, o.cap);
+    return cappedPlan(o.family, o.cap, o.prices);
 }
 
-const char* goalText(Goal g, const Messages& tr) {
+const char* goalText(PlanGoal g, const Messages& tr) {
     switch (g) {
-        case Goal::Cost:
+        case PlanGoal::Cost:
             return tr("least estimated cost per completed piece");
-        case Goal::Safety:
+        case PlanGoal::Safety:
             return tr("no failure can destroy the piece");
-        case Goal::Capped:
+        case PlanGoal::Capped:
             break;
     }
     return tr("least cost with the chance of losing a piece capped");
 }
 
 void printPlanJson(const PlanOptions& o, const Plan& plan, const PunchOdds& odds) {
-    Json j = {{"family", familyKey(o.family)}, {"goal", goalKey(o.goal)}};
-    if (o.goal == Goal::Capped) j["risk_cap"] = o.cap;
+    Json j = {{"family", familyKey(o.family)}, {"goal", goalKey(o.goal)}, {"prices", pricesJson(o.prices)}};
+    if (o.goal == PlanGoal::Capped) j["risk_cap"] = o.cap;
     j["boost"] = plan.boost;
     j["loss_chance"] = plan.figures.loss;
     addPunchFigures(j, odds);
@@ -81,20 +82,21 @@ void printAlternatives(const Plan& plan, const Messages& tr) {
 
 int runPlan(const PlanOptions& o, const Messages& tr) {
     const Family f = o.family;
-    const bool capped = o.goal == Goal::Capped;
+    const bool capped = o.goal == PlanGoal::Capped;
     if (capped && o.cap < 0) throw MissingOption(tr("--risk-cap is required by --goal capped"));
     const Plan plan = bestPlan(o);
-    const PunchOdds odds = punchOdds(f, 0, plan.boost);
+    const PunchOdds odds = punchOdds(f, 0, plan.boost, o.prices);
     if (o.json) {
         printPlanJson(o, plan, odds);
         return 0;
     }
     std::printf(tr("Boost plan for a %s: %s"), familyName(f, tr), goalText(o.goal, tr));
     if (capped) std::printf(tr(" at %s%%"), percentText(o.cap, 2).c_str());
-    std::printf(tr("\n\nBoost items per hole: %s\n"), planText(plan.boost).c_str());
+    std::printf("\n%s", pricesLine(o.prices, tr).c_str());
+    std::printf(tr("\nBoost items per hole: %s\n"), planText(plan.boost).c_str());
     std::printf(tr("Chance of losing at least one piece: %s%%\n\n"),
                 percentText(plan.figures.loss, 4).c_str());
-    printPunchFigures(f, 0, plan.boost, odds, tr);
+    printPunchFigures(f, 0, plan.boost, odds, o.prices, tr);
     printAlternatives(plan, tr);
     return 0;
 }

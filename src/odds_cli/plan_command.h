@@ -4,18 +4,20 @@
 #include <array>
 #include <string_view>
 
+#include "odds/prices.h"
 #include "odds_cli/command.h"
 
 namespace furnace::odds {
 
-enum class Goal { Cost, Safety, Capped };
-inline constexpr std::array kGoals = {Goal::Cost, Goal::Safety, Goal::Capped};
+enum class PlanGoal { Cost, Safety, Capped };
+inline constexpr std::array kGoals = {PlanGoal::Cost, PlanGoal::Safety, PlanGoal::Capped};
 
-std::string_view goalKey(Goal g);  // cost, safety, capped
+std::string_view goalKey(PlanGoal g);  // cost, safety, capped
 
 struct PlanOptions {
+    Prices prices;  // from --prices
     Family family = Family::SevenHole;
-    Goal goal = Goal::Cost;
+    PlanGoal goal = PlanGoal::Cost;
     double cap = -1;  // none given
     bool json = false;
 };

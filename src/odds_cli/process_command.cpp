@@ -9,6 +9,7 @@
 #include "odds/percent.h"
 #include "odds/process_odds.h"
 #include "odds_cli/json.h"
+#include "odds_cli/prices_option.h"
 
 namespace furnace::odds {
 namespace {
@@ -25,7 +26,9 @@ void printProcessJson(const ProcessOptions& o, const ProcessOdds& odds,
               {"to", o.to},
               {"attempts", spreadJson(odds.means.attempts, odds.attempts)},
               {"gold", spreadJson(odds.means.gold, odds.gold)},
-              {"stones", spreadJson(odds.means.stones, odds.stones)}};
+              {"stones", spreadJson(odds.means.stones, odds.stones)},
+              {"prices", pricesJson(o.prices)},
+              {"expected_cost", meansCost(odds.means, o.prices)}};
     Json& hidden = j["hidden_grade_at_least"] = Json::array();
     for (int g = 1; g <= kMaxProcessingGrade; ++g) hidden.push_back(odds.hidden[static_cast<std::size_t>(g)]);
     if (mc) {
@@ -38,7 +41,8 @@ void printProcessJson(const ProcessOptions& o, const ProcessOdds& odds,
 }
 
 void printProcessTable(const ProcessOptions& o, const ProcessOdds& odds, const Messages& tr) {
-    std::printf(tr("Processing from +%d (streak correction %+d) to +%d\n\n"), o.from, o.streak, o.to);
+    std::printf(tr("Processing from +%d (streak correction %+d) to +%d\n"), o.from, o.streak, o.to);
+    std::printf("%s\n", pricesLine(o.prices, tr).c_str());
     using Align = TextTable::Align;
     TextTable table({{10, Align::Left}, {14}, {10}, {10}, {10}});
     table.row({"", tr("mean"), "p50", "p90", "p99"});
@@ -50,6 +54,8 @@ void printProcessTable(const ProcessOptions& o, const ProcessOdds& odds, const M
     row(tr("gold"), odds.means.gold, odds.gold);
     row(tr("stones"), odds.means.stones, odds.stones);
     std::printf("%s", table.text().c_str());
+    std::printf(tr("\nEstimated cost on average, in thousands of gold: %.3f\n"),
+                meansCost(odds.means, o.prices));
     std::printf("%s", tr("\nChance that the hidden grade reaches at least g on the way:\n"));
     for (int g = 1; g <= kMaxProcessingGrade; ++g) {
         std::printf("  g = %d  %9s%%\n", g, percentText(odds.hidden[static_cast<std::size_t>(g)], 4).c_str());

@@ -10,6 +10,7 @@
 #include "odds/percent.h"
 #include "odds/punch_odds.h"
 #include "odds_cli/json.h"
+#include "odds_cli/prices_option.h"
 
 namespace furnace::odds {
 namespace {
@@ -28,7 +29,10 @@ BoostPlan boostPlan(const PunchOptions& o, const Messages& tr) {
 
 void printPunchJson(const PunchOptions& o, const BoostPlan& plan, const PunchOdds& odds,
                     const std::optional<PunchSample>& mc) {
-    Json j = {{"family", familyKey(o.family)}, {"holes", o.holes}, {"boost", plan}};
+    Json j = {{"family", familyKey(o.family)},
+              {"holes", o.holes},
+              {"boost", plan},
+              {"prices", pricesJson(o.prices)}};
     addPunchFigures(j, odds);
     if (mc) {
         Json& m = j["monte_carlo"] = sampleJson(mc->runs, o.sample);
@@ -56,16 +60,18 @@ void printPunchSample(const PunchSample& mc, const SampleOptions& o, const Messa
 int runPunch(const PunchOptions& o, const Messages& tr) {
     const Family f = o.family;
     const BoostPlan plan = boostPlan(o, tr);
-    const PunchOdds odds = punchOdds(f, o.holes, plan);
+    const PunchOdds odds = punchOdds(f, o.holes, plan, o.prices);
     std::optional<PunchSample> mc;
-    if (o.sample.runs > 0) mc = samplePunch(f, o.holes, plan, o.sample.runs, o.sample.threads, o.sample.seed);
+    if (o.sample.runs > 0)
+        mc = samplePunch(f, o.holes, plan, o.sample.runs, o.sample.threads, o.sample.seed, o.prices);
     if (o.json) {
         printPunchJson(o, plan, odds, mc);
         return 0;
     }
-    std::printf(tr("Punching a %s from %d holes, boost items per hole: %s\n\n"), familyName(f, tr), o.holes,
+    std::printf(tr("Punching a %s from %d holes, boost items per hole: %s\n"), familyName(f, tr), o.holes,
                 planText(plan).c_str());
-    printPunchFigures(f, o.holes, plan, odds, tr);
+    std::printf("%s\n", pricesLine(o.prices, tr).c_str());
+    printPunchFigures(f, o.holes, plan, odds, o.prices, tr);
     if (mc) printPunchSample(*mc, o.sample, tr);
     return 0;
 }
@@ -84,12 +90,13 @@ void addPunchFigures(Json& j, const PunchOdds& o) {
     j["cost_per_completed"] = o.costPerCompleted;
 }
 
-void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOdds& o, const Messages& tr) {
+void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOdds& o, const Prices& prices,
+                       const Messages& tr) {
     using Align = TextTable::Align;
     TextTable table({{6, Align::Left}, {8}, {10}, {12}});
     table.row({tr("hole"), tr("boosts"), tr("rate"), tr("destroyed")});
     for (int hole = holes + 1; hole <= familyHoleLimit(f); ++hole) {
-        const HoleOdds h = holeOdds(f, hole, boostsFor(plan, hole));
+        const HoleOdds h = holeOdds(f, hole, boostsFor(plan, hole), prices);
         table.row({std::to_string(hole), std::to_string(h.boosts), percentText(h.success, 2) + "%",
                    percentText(o.destroyedAt[static_cast<std::size_t>(hole - 1)], 4) + "%"});
     }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "odds/prices.h"
 #include "odds_cli/command.h"
 
 namespace furnace::odds {
 
 struct PunchOptions {
+    Prices prices;  // from --prices
     Family family = Family::SevenHole;
     int holes = 0;
     std::vector<std::int64_t> boost;

@@ -11,7 +11,7 @@ namespace furnace::odds {
 int runReport(const ReportOptions& o, const Messages& tr) {
     const std::string& path = o.html;
     std::ofstream out(path, std::ios::binary);
-    writeReport(out, tr);
+    writeReport(out, tr, o.prices);
     if (!out) {
         std::fprintf(stderr, tr("furnace-odds: cannot write %s\n"), path.c_str());
         return 1;

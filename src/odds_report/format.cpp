@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "model/format.h"
+
 namespace furnace::odds {
 namespace {
 
@@ -50,6 +52,11 @@ std::string planText(const BoostPlan& plan) {
         text += std::to_string(plan[i]);
     }
     return text;
+}
+
+std::string goldText(double gold, const Messages& tr) {
+    if (tr.language() == Language::Chinese) return formatChineseGold(gold);
+    return formatGrouped(gold) + " gold";
 }
 
 std::string strf(const char* fmt, ...) {

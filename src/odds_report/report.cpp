@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/catalogue.h"
+#include "odds/budget.h"
+#include "odds/goal.h"
 #include "odds/percent.h"
 #include "odds/plan.h"
 #include "odds/process_odds.h"
@@ -231,19 +234,66 @@ std::string processSection(int target, const Messages& tr) {
     return s;
 }
 
-std::string punchingSection(Family f, const Messages& tr) {
+std::string pricesParagraph(const Prices& p, const Messages& tr) {
+    std::string tiers;
+    for (int t = 1; t <= kTierCount; ++t) {
+        if (t > 1) tiers += tr("between items of a list", ", ");
+        tiers += goldText(static_cast<double>(p.tier[static_cast<std::size_t>(t)]), tr);
+    }
+    return "<p>" +
+           strf(p == Prices{}
+                    ? tr("Prices (the consumption summary's own): one 万年玄石 %s, one boost item %s, "
+                         "a material unit of tiers 1 to 7: %s.")
+                    : tr("Prices (your own): one 万年玄石 %s, one boost item %s, a material unit of "
+                         "tiers 1 to 7: %s."),
+                goldText(static_cast<double>(p.stone), tr).c_str(),
+                goldText(static_cast<double>(p.boost), tr).c_str(), escape(tiers).c_str()) +
+           "</p>\n";
+}
+
+// The default goal (+10, every hole) from a fresh seven-hole piece: the
+// chance by budget, under the cheapest order and plans at the prices.
+std::string budgetSection(const Prices& prices, const Messages& tr) {
+    const PieceOdds odds({Family::SevenHole, 0, {0, 0}}, Goal{}, prices);
+    const std::optional<BudgetFigures> figures = budgetFigures(odds, 0, 20);
+    if (!figures) return {};  // prices too far from the game's for exact sums
+    const BudgetFigures& f = *figures;
+    // Chinese players count in 万, English ones here in millions.
+    const bool chinese = tr.language() == Language::Chinese;
+    const double scale = chinese ? 1e4 : 1e6;
+    std::vector<double> xs, ys;
+    for (const BudgetPoint& p : f.chart) {
+        xs.push_back(static_cast<double>(p.budget) / scale);
+        ys.push_back(100 * p.chance.value());
+    }
+    std::string s = "<h2>" + escape(tr("A budget for +10 with every hole")) + "</h2>\n<p class=\"lead\">";
+    s += strf(tr("From a fresh seven-hole piece, punched first and then processed, the goal costs on average "
+                 "<b>%s</b>. Half of all players reach it within <b>%s</b>, nine in ten within <b>%s</b>; "
+                 "processing first would cost %s more."),
+              escape(goldText(f.expectedGold, tr)).c_str(),
+              escape(goldText(static_cast<double>(f.for50), tr)).c_str(),
+              escape(goldText(static_cast<double>(f.for90), tr)).c_str(),
+              escape(goldText(f.otherOrderCostsMore, tr)).c_str());
+    s += "</p>\n<div class=\"row\">";
+    s += lineChart(tr("Chance of the goal within a budget"),
+                   chinese ? tr("budget (万 gold)") : tr("budget (millions of gold)"), "%", xs, ys);
+    s += "</div>\n";
+    return s;
+}
+
+std::string punchingSection(Family f, const Prices& prices, const Messages& tr) {
     struct Row {
         std::string name;
         BoostPlan plan;
     };
     // TRANSLATORS: the plans' names, under the bars of a chart: keep them short.
     std::vector<Row> rows = {{tr("none"), BoostPlan(static_cast<std::size_t>(familyHoleLimit(f)), 0)},
-                             {tr("cheapest"), cheapestPlan(f).boost},
+                             {tr("cheapest"), cheapestPlan(f, prices).boost},
                              // xgettext:no-c-format
-                             {tr("loss <= 10%"), cappedPlan(f, 0.10).boost},
+                             {tr("loss <= 10%"), cappedPlan(f, 0.10, prices).boost},
                              // xgettext:no-c-format
-                             {tr("loss <= 1%"), cappedPlan(f, 0.01).boost},
-                             {tr("never lost"), safestPlan(f).boost}};
+                             {tr("loss <= 1%"), cappedPlan(f, 0.01, prices).boost},
+                             {tr("never lost"), safestPlan(f, prices).boost}};
     std::vector<std::string> names, fullShown, costShown;
     std::vector<double> full, cost;
     std::string table = "<table><tr>";
@@ -253,7 +303,7 @@ std::string punchingSection(Family f, const Messages& tr) {
     }
     table += "</tr>\n";
     for (const Row& r : rows) {
-        const PunchOdds o = punchOdds(f, 0, r.plan);
+        const PunchOdds o = punchOdds(f, 0, r.plan, prices);
         names.push_back(r.name);
         full.push_back(100 * o.full);
         fullShown.push_back(percentText(o.full, 2) + "%");
@@ -268,7 +318,7 @@ std::string punchingSection(Family f, const Messages& tr) {
     std::vector<double> caps = {0, 0.01, 0.02, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9, 1};
     std::vector<double> capped;
     capped.reserve(caps.size());
-    for (const double c : caps) capped.push_back(cappedPlan(f, c).figures.costPerCompleted);
+    for (const double c : caps) capped.push_back(cappedPlan(f, c, prices).figures.costPerCompleted);
     std::vector<double> capsPercent;
     capsPercent.reserve(caps.size());
     for (const double c : caps) capsPercent.push_back(100 * c);
@@ -288,7 +338,7 @@ std::string punchingSection(Family f, const Messages& tr) {
 
 }  // namespace
 
-std::string htmlReport(const Messages& tr) {
+std::string htmlReport(const Messages& tr, const Prices& prices) {
     std::string s = strf(R"(<!DOCTYPE html>
 <html lang="%s"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -322,9 +372,11 @@ td:first-child, th:first-child { text-align: left; } .lead { font-size: 1.05em; 
         "material units, gold, 万年玄石 and boost items are all priced; a destroyed piece is replaced by a "
         "fresh one until one is complete.");
     s += "</p>\n";
+    s += pricesParagraph(prices, tr);
     s += processSection(10, tr);
     s += processSection(kProcessingCap, tr);
-    for (const Family f : kFamilies) s += punchingSection(f, tr);
+    s += budgetSection(prices, tr);
+    for (const Family f : kFamilies) s += punchingSection(f, prices, tr);
     s += R"(<script>
 // Counts the charts the browser actually laid out with something drawn in them.
 const drawn = Array.from(document.querySelectorAll("svg.chart")).filter(
@@ -336,8 +388,12 @@ document.body.dataset.charts = String(drawn.length);
     return s;
 }
 
-void writeReport(std::ostream& out, const Messages& tr) { out << htmlReport(tr); }
+void writeReport(std::ostream& out, const Messages& tr, const Prices& prices) {
+    out << htmlReport(tr, prices);
+}
 
-void writeReport(std::ostream& out, Language language) { writeReport(out, messagesFor(language)); }
+void writeReport(std::ostream& out, Language language, const Prices& prices) {
+    writeReport(out, messagesFor(language), prices);
+}
 
 }  // namespace furnace::odds

@@ -1,0 +1,109 @@
+#pragma once
+
+// The chance of reaching a goal within a budget of gold, under the policy of
+// least expected cost: the cheaper order of punching and processing, and the
+// piece's and its family's plans at the player's prices.
+//
+// The total splits at the piece's fate. Either it gets the goal's holes (X,
+// its own punching) and is processed from where it stands (Z), or it is lost
+// (X, its punching and that of the fresh pieces after it) and a fresh piece
+// is processed in its place (Z, with the processing of this piece first when
+// processing comes first). In each branch X and Z are independent, so
+// P(total <= B) is the sum over the branches of P(Z = z) P(X <= B - z).
+//
+// Z is exact: processing attempts cost whole multiples of the greatest
+// common divisor of their costs, and the chain is stepped in those steps.
+// X is not: punching attempts cost thousands of gold plus a few coins of the
+// hole's own fee, so their divisor is usually 1 and the sums run to tens of
+// millions of coins. X is stepped on a coarser grid of `unit` coins twice,
+// once with every attempt's cost rounded down and once rounded up. The true
+// X lies between the two, so their distributions bound it on both sides:
+// P(X <= x) is at most P(down <= x) and at least P(up <= x). The chance
+// reported is the middle of the two bounds and its error at most half their
+// distance, which is worked out for every figure (not assumed). The grid is
+// the coarsest whose predicted distance is small enough; should the
+// distance at the figures still exceed 0.01 point, the grid is made finer
+// and X stepped again. A grid that divides every punching cost rounds
+// nothing: then X is stepped once and the figures are exact.
+//
+// The work comes in small steps, so that a front end can spread it over
+// short slices of time: advance() until done(). The figures may be read
+// only when it is done.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "odds/goal.h"
+
+namespace furnace::odds {
+
+// A chance with the bounds it was worked out between.
+struct Chance {
+    double low = 0;
+    double high = 0;
+    double value() const { return (low + high) / 2; }
+    double error() const { return (high - low) / 2; }
+};
+
+class BudgetOdds {
+public:
+    // `budget`: a budget in gold whose chance will be asked for; the
+    // distribution is stepped at least that far (or until less than 10^-6
+    // of it lies beyond).
+    BudgetOdds(const PieceOdds& odds, std::int64_t budget = 0);
+    ~BudgetOdds();
+    BudgetOdds(BudgetOdds&&) noexcept;
+    BudgetOdds& operator=(BudgetOdds&&) noexcept;
+
+    // Does up to `steps` small steps (each a few milliseconds at most);
+    // returns done().
+    bool advance(std::size_t steps);
+    bool done() const;
+    // Prices that put the attempts' costs thousands of times further apart
+    // than the game's own, or a 万年玄石 price that leaves the processing
+    // costs with a small common divisor, can make the sums too long to work
+    // out (hundreds of millions of amounts); then this is true from the
+    // start, done() too, and there are no figures.
+    bool tooLong() const;
+    // Runs to the end.
+    void finish();
+
+    Order order() const;
+    double expectedGold() const;  // the expected cost of reaching the goal, in gold
+
+    // The chance of reaching the goal having spent at most `gold`. Only
+    // when done and not too long, as the figures below.
+    Chance chanceWithin(std::int64_t gold) const;
+    // The least budget whose chance (the middle of its bounds) is at least q.
+    std::int64_t budgetFor(double q) const;
+    // The grid X was stepped on (1 when there is nothing to punch), in gold.
+    std::int64_t unit() const;
+    bool exact() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
+
+// The figures the advisor and the command give, all worked out at once.
+struct BudgetPoint {
+    std::int64_t budget;
+    Chance chance;
+};
+struct BudgetFigures {
+    Order order = Order::PunchFirst;
+    double expectedGold = 0;
+    // What the other order would cost more, in gold (0 when both are the same).
+    double otherOrderCostsMore = 0;
+    Chance withinBudget;  // at the budget asked for
+    std::int64_t for50 = 0;
+    std::int64_t for90 = 0;
+    // From no gold in round steps to the first at or past the 99 % budget,
+    // about chartPoints of them.
+    std::vector<BudgetPoint> chart;
+};
+// Nothing when the sums are too long.
+std::optional<BudgetFigures> budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints);
+
+}  // namespace furnace::odds

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the player pays on their market for what the furnaces consume.
+#include <array>
+#include <cstdint>
+
+#include "model/catalogue.h"
+
+namespace furnace::odds {
+
+// Gold per unit, in whole coins; gold itself counts one per coin. The
+// defaults are the prices the consumption summary's estimate implies
+// (W / 10 + gold / 1000 + stones / 5 + S in thousands of gold).
+struct Prices {
+    std::int64_t stone = 200;     // one 万年玄石
+    std::int64_t boost = 14'000;  // one boost item (三级幻想之星)
+    // One material unit of each punching tier, entry t for tier t (0 unused).
+    std::array<std::int64_t, kTierCount + 1> tier = {0, 400, 1'400, 2'400, 2'400, 3'600, 1'000, 4'000};
+    friend bool operator==(const Prices&, const Prices&) = default;
+};
+
+// A price a player can set: a whole number of coins from 1 to 1 亿. Zero is
+// allowed in the computations below (a what-if with one good free), but
+// would let a plan take boost items without limit, so players cannot set it.
+inline constexpr std::int64_t kMostPrice = 100'000'000;
+bool isPlayerPrice(std::int64_t price);
+bool arePlayerPrices(const Prices& p);
+
+// The gold one attempt costs at these prices, exactly.
+std::int64_t punchAttemptGold(Family f, int hole, std::int64_t boosts, const Prices& p);
+std::int64_t processAttemptGold(int level, const Prices& p);
+
+// The consumption summary's estimate of what was consumed, at these prices
+// and in its unit (thousands of gold). At the default prices it is the
+// summary's own figure to the last bit: the prices become the summary's
+// weights (a tier's price over 100 is its weight in W, the boost item's over
+// 1000 its S, the stone's over 200 counts the stones) and are summed in the
+// summary's order.
+double estimateAt(const Prices& p, const std::array<double, kTierCount + 1>& material, double gold,
+                  double stones, double boosts);
+
+}  // namespace furnace::odds

@@ -1,0 +1,125 @@
+// The chance of a goal within a budget: exact where nothing is rounded,
+// bounded where punching costs are, and against the model's own attempts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+#include "model/punching.h"
+#include "odds/budget.h"
+#include "odds/monte_carlo.h"
+#include "odds/process_odds.h"
+#include "sampling.h"
+
+namespace furnace::odds {
+namespace {
+
+BudgetOdds worked(const PieceOdds& odds, std::int64_t budget = 0) {
+    BudgetOdds b(odds, budget);
+    b.finish();
+    return b;
+}
+
+// With gold the only price and the holes done, the budget is the gold the
+// processing takes: the gold distribution, at its percentiles and a coin
+// either side of them.
+TEST(Budget, WithGoldTheOnlyPriceItIsTheGoldDistribution) {
+    Prices gold;
+    gold.stone = 0;
+    gold.boost = 0;
+    gold.tier = {};
+    const PieceOdds odds({Family::SevenHole, 7, {0, 0}}, Goal{}, gold);
+    const Distribution d = goldDistribution(ProcessChain({0, 0}, 10));
+    const BudgetOdds b = worked(odds, 30'000);
+    EXPECT_TRUE(b.exact());
+    for (const double q : {0.5, 0.9}) {
+        const std::int64_t p = d.percentile(q);
+        EXPECT_EQ(b.budgetFor(q), p) << q;
+        for (const std::int64_t at : {p - 1, p, p + 1}) {
+            const Chance c = b.chanceWithin(at);
+            EXPECT_NEAR(c.value(), d.cdf(at), 1e-12) << at;
+            EXPECT_EQ(c.error(), 0.0) << at;
+        }
+    }
+    EXPECT_NEAR(b.chanceWithin(30'000).value(), d.cdf(30'000), 1e-12);
+    EXPECT_NEAR(b.expectedGold(), d.mean(), 1e-6 * d.mean());
+}
+
+// The last hole of shoes with the items that make failures safe: the
+// attempts until a success are geometric, and so is the gold, in steps of
+// one attempt's cost c: P(gold <= B) = 1 - (1 - rate)^floor(B / c).
+TEST(Budget, ASafeLastHoleIsGeometricInItsAttempts) {
+    Prices prices;
+    prices.boost = 400;  // cheap enough for the plan to make the hole safe
+    const PieceOdds odds({Family::ShoeShield, 4, {10, 0}}, Goal{}, prices);
+    ASSERT_EQ(odds.plan(Order::PunchFirst).loss, 0.0);
+    const std::int64_t b = odds.plan(Order::PunchFirst).boost[4];
+    const double rate = *punchRate(Family::ShoeShield, 5, b);
+    const std::int64_t cost = 100 + 10 * prices.tier[7] + b * prices.boost;
+    const BudgetOdds odd = worked(odds);
+    for (const std::int64_t n : {1, 2, 3}) {
+        for (const std::int64_t at : {n * cost - 1, n * cost}) {
+            const double exact = 1 - std::pow(1 - rate, static_cast<double>(at / cost));
+            const Chance c = odd.chanceWithin(at);
+            EXPECT_LE(c.low, exact + 1e-12) << at;
+            EXPECT_GE(c.high, exact - 1e-12) << at;
+            EXPECT_LE(c.error(), 5e-5) << at;
+        }
+    }
+}
+
+// The work spread over many short slices gives what one long run gives.
+TEST(Budget, SlicesAddUpToTheWholeRun) {
+    const PieceOdds odds({Family::Helmet, 1, {4, 3}}, Goal{}, Prices{});
+    const BudgetOdds whole = worked(odds, 3'000'000);
+    BudgetOdds sliced(odds, 3'000'000);
+    int slices = 0;
+    while (!sliced.advance(1)) ++slices;
+    EXPECT_GT(slices, 10);
+    EXPECT_EQ(sliced.budgetFor(0.5), whole.budgetFor(0.5));
+    EXPECT_EQ(sliced.chanceWithin(3'000'000).value(), whole.chanceWithin(3'000'000).value());
+}
+
+struct BudgetCase {
+    const char* name;
+    PieceState state;
+    Goal goal;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+class BudgetAgainstSample : public ::testing::TestWithParam<BudgetCase> {};
+
+// The share of simulated players within a budget, a binomial proportion,
+// against the exact chance at three budgets; the bounds are held to their
+// promise of 0.005 point either way.
+TEST_P(BudgetAgainstSample, ChancesLieWithinFourStandardErrors) {
+    const BudgetCase& c = GetParam();
+    const PieceOdds odds(c.state, c.goal, Prices{});
+    const BudgetOdds b = worked(odds);
+    const GoalSample mc = sampleGoal(policyOf(odds), Prices{}, kGoalRuns, 2, 31337);
+    EXPECT_NEAR(mc.gold.mean, b.expectedGold(), 4 * mc.gold.stderror);
+    for (const double q : {0.25, 0.5, 0.9}) {
+        const std::int64_t budget = b.budgetFor(q);
+        const Chance exact = b.chanceWithin(budget);
+        EXPECT_LE(exact.error(), 5e-5) << budget;
+        double within = 0;
+        for (const std::int64_t g : mc.goldByRun) within += g <= budget ? 1 : 0;
+        within /= static_cast<double>(mc.runs);
+        const double p = exact.value();
+        EXPECT_NEAR(within, p, 4 * std::sqrt(p * (1 - p) / static_cast<double>(mc.runs))) << budget;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, BudgetAgainstSample,
+    ::testing::Values(BudgetCase{"FreshSevenHoleToTen", {Family::SevenHole, 0, {0, 0}}, Goal{}},
+                      BudgetCase{"HelmetWithTwoHolesAtSix", {Family::Helmet, 2, {6, -8}}, Goal{}},
+                      BudgetCase{"ShoesWithThreeHolesAtElevenToTwelve",
+                                 {Family::ShoeShield, 3, {11, 5}},
+                                 Goal{12, kMostHoles}}),
+    [](const ::testing::TestParamInfo<BudgetCase>& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace furnace::odds
