@@ -75,11 +75,26 @@ TEST(AdvisorContent, FreshPieceReadsTheExactFigures) {
     EXPECT_EQ(figureOf(c, "次数", "到 +15"), "1037.6 · 855 · 2033");
     EXPECT_EQ(figureOf(c, "金币", "到 +15"), "131575 · 104360 · 266030");
     EXPECT_EQ(figureOf(c, "万年玄石", "到 +15"), "9173 · 7090 · 18960");
-    EXPECT_EQ(figureOf(c, "总花费金币大约为"), "0 千金币")
-        << "the statistics' estimate counts coins by the thousand";
+    EXPECT_EQ(figureOf(c, "总花费金币大约为"), "0 金币");
     // The processing panel is open: nothing about punching.
     EXPECT_FALSE(hasRow(c, Style::Heading, "打孔"));
     EXPECT_FALSE(c.suggestedBoosts);
+}
+
+// What has been spent, in coins as players write them: the first attempt's
+// 40 coins are 40 金币 (the summary's thousands had read 0), large sums in
+// 万 and 亿.
+TEST(AdvisorContent, TheTotalSpentIsWrittenInCoinsWanAndYi) {
+    const struct {
+        double gold;
+        const char* shown;
+    } cases[] = {{0, "0 金币"}, {40, "40 金币"}, {3'671'403, "367.1 万金币"}, {123'456'789, "1.2 亿金币"}};
+    for (const auto& c : cases) {
+        Advisor advisor;
+        AdvisorInput in = pieceAt(1, 0, 0, Panel::Processing);
+        in.totalGold = c.gold;
+        EXPECT_EQ(figureOf(advisor.update(in), "总花费金币大约为"), c.shown) << c.gold;
+    }
 }
 
 TEST(AdvisorContent, TargetsAlreadyReachedAreLeftOut) {

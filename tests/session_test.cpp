@@ -571,7 +571,7 @@ TEST(SessionHelp, HeadingsTermsAndKeysWhereTheFrontEndHasThem) {
     const BoxPanel desk = layoutHelp(HelpFacts{}, m);
     const auto texts = textsOf(desk.ops);
     for (const char* t :
-         {"帮助", "怎么玩", "赔率顾问", "操作", "千金币", "本次爆掉", "运气", "F1", "F2", "右键", "确定"})
+         {"帮助", "怎么玩", "赔率顾问", "操作", "万、亿", "本次爆掉", "运气", "F1", "F2", "右键", "确定"})
         EXPECT_TRUE(has(texts, t)) << t;
     const auto fontOf = [&](std::string_view text) {
         for (const DrawOp& op : desk.ops) {
@@ -580,7 +580,7 @@ TEST(SessionHelp, HeadingsTermsAndKeysWhereTheFrontEndHasThem) {
         return FontSpec{};
     };
     EXPECT_TRUE(fontOf("怎么玩").bold);
-    EXPECT_GT(fontOf("怎么玩").points, fontOf("千金币").points);
+    EXPECT_GT(fontOf("怎么玩").points, fontOf("万、亿").points);
     expectWithin(desk, m);
 
     const BoxPanel page = layoutHelp(HelpFacts{true, false}, m);

@@ -15,11 +15,6 @@ std::string whole(std::int64_t v) { return std::to_string(v); }
 std::string wholeOf(double v) { return odds::fixedText(v, 0); }
 std::string tenths(double v) { return odds::fixedText(v, 1); }
 
-// The game's cost estimate (its statistics' last line) counts the panel's
-// coins by the thousand and prices materials and boost items alike; beside
-// figures in the panel's coins it needs a unit of its own.
-constexpr const char* kEstimateUnit = "千金币";
-
 std::string signedPoints(int v) { return (v > 0 ? "+" : "") + std::to_string(v) + "%"; }
 
 std::string gradeText(int g) { return g > 0 ? std::to_string(g) + " 级" : "无"; }
@@ -115,7 +110,8 @@ void writePunching(Writer& w, const AdvisorInput& in, const PunchingFigures& p) 
     w.line("最省方案：本孔放 " + whole(p.suggested) + " 个", holeChances(p.planned));
     w.place(Style::Button);
     w.line("按此方案打满本件", percentText(p.completion));
-    w.line("每打满一件估计花费", "约 " + wholeOf(p.costPerCompleted) + " " + kEstimateUnit);
+    // The estimate counts by the thousand, as the game's summary does.
+    w.line("每打满一件估计花费", "约 " + formatChineseGold(p.costPerCompleted * 1000));
     w.note("爆掉的装备换一件新的从头打；花费按材料查询的估算。");
 }
 
@@ -214,7 +210,7 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         if (figures.luck) c.chart = chartOf(in.luck, *figures.luck);
     }
     w.heading("消耗统计");
-    w.line("总花费金币大约为", whole(in.total) + " " + kEstimateUnit);
+    w.line("总花费金币大约为", formatChineseGold(in.totalGold));
     c.rows = std::move(w.rows);
     c.figures = std::move(figures);
     return c;

@@ -65,7 +65,8 @@ AdvisorInput inputOf(const Form1& f) {
     in.autoTarget = f.ws.zdmb;
     in.autoAttempts = f.ws.autoAttempts;
     in.autoIntervalMs = f.ws.speed == AutoSpeed::Instant ? 0 : f.w.interval("zidong");
-    in.total = roundHalfEven(estimatedCost(s));
+    // The summary counts by the thousand; the advisor writes coins.
+    in.totalGold = estimatedCost(s) * 1000;
     return in;
 }
 

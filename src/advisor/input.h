@@ -42,7 +42,7 @@ struct AdvisorInput {
     FrontEnd frontEnd = FrontEnd::Desktop;  // what comes after the game-over box
     bool over = false;                      // the profession has lost its last piece: the game has ended
     ProcessingHistory luck;                 // of the current piece
-    std::int64_t total = 0;                 // the consumption summary's estimated total
+    double totalGold = 0;                   // the consumption summary's estimate, in coins
 
     friend bool operator==(const AdvisorInput&, const AdvisorInput&) = default;
 };
