@@ -82,8 +82,9 @@ void BM_Pieces(benchmark::State& state) {
                 benchmark::DoNotOptimize(processingFigures(in.level, in.streak, in.processingGrade));
                 break;
             case 1: {
-                const odds::BoostPlan plan = odds::cheapestBoosts(Family::SevenHole);
-                benchmark::DoNotOptimize(punchingFigures(Family::SevenHole, in.holes, in.boosts, plan));
+                const odds::PieceOdds piece({Family::SevenHole, in.holes, {in.level, in.streak}}, {}, {});
+                const odds::PiecePlan& plan = piece.plan(odds::Order::PunchFirst);
+                benchmark::DoNotOptimize(punchingFigures(piece, in.boosts, plan, plan.loss));
                 break;
             }
             default:

@@ -40,6 +40,24 @@ std::optional<std::string> figureOf(const AdvisorContent& c, const std::string& 
     return std::nullopt;
 }
 
+// The figures in the columns of the first row with this text after the row
+// `after`, joined by " | ".
+std::optional<std::string> columnsOf(const AdvisorContent& c, const std::string& text,
+                                     const std::string& after = "") {
+    bool past = after.empty();
+    for (const Row& r : c.rows) {
+        if (!past) {
+            past = r.text == after;
+            continue;
+        }
+        if (r.text != text) continue;
+        std::string joined;
+        for (const std::string& col : r.columns) joined += (joined.empty() ? "" : " | ") + col;
+        return joined;
+    }
+    return std::nullopt;
+}
+
 bool hasRow(const AdvisorContent& c, Style s, const std::string& text) {
     return std::any_of(c.rows.begin(), c.rows.end(),
                        [&](const Row& r) { return r.style == s && r.text == text; });
@@ -69,12 +87,14 @@ TEST(AdvisorContent, FreshPieceReadsTheExactFigures) {
     const AdvisorContent& c = advisor.update(pieceAt(1, 0, 0, Panel::Processing));
     EXPECT_EQ(figureOf(c, "本次成功率"), "100%");
     EXPECT_EQ(figureOf(c, "本次花费"), "40 金币");
-    EXPECT_EQ(figureOf(c, "次数", "到 +10"), "362.8 · 255 · 820");
-    EXPECT_EQ(figureOf(c, "金币", "到 +10"), "32398 · 22760 · 73340");
-    EXPECT_EQ(figureOf(c, "万年玄石", "到 +10"), "1790 · 1255 · 4059");
-    EXPECT_EQ(figureOf(c, "次数", "到 +15"), "1037.6 · 855 · 2033");
-    EXPECT_EQ(figureOf(c, "金币", "到 +15"), "131575 · 104360 · 266030");
-    EXPECT_EQ(figureOf(c, "万年玄石", "到 +15"), "9173 · 7090 · 18960");
+    // Mean, median and 90th percentile in columns; gold in 万 from 10 000.
+    EXPECT_EQ(columnsOf(c, "到 +10"), "平均 | 中位数 | 九成以内");
+    EXPECT_EQ(columnsOf(c, "次数", "到 +10"), "362.8 | 255 | 820");
+    EXPECT_EQ(columnsOf(c, "金币", "到 +10"), "3.2 万 | 2.3 万 | 7.3 万");
+    EXPECT_EQ(columnsOf(c, "万年玄石", "到 +10"), "1790 | 1255 | 4059");
+    EXPECT_EQ(columnsOf(c, "次数", "到 +15"), "1037.6 | 855 | 2033");
+    EXPECT_EQ(columnsOf(c, "金币", "到 +15"), "13.2 万 | 10.4 万 | 26.6 万");
+    EXPECT_EQ(columnsOf(c, "万年玄石", "到 +15"), "9173 | 7090 | 18960");
     EXPECT_EQ(figureOf(c, "总花费金币大约为"), "0 金币");
     // The processing panel is open: nothing about punching.
     EXPECT_FALSE(hasRow(c, Style::Heading, "打孔"));
@@ -140,24 +160,27 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
         std::int64_t attempts;
         bool lucky;
         const char* verdict;
+        const char* gold;  // 90 coins an attempt, as the column writes it
     };
     const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({0, 0}, 10));
     for (const Case k :
-         {Case{100, true, "比 77.7% 的玩家运气好"}, Case{254, true, "比 50.1% 的玩家运气好"},
-          Case{257, false, "比 49.7% 的玩家运气好"}, Case{2000, false, "比 0.35% 的玩家运气好"},
-          Case{20000, false, "比 <0.0001% 的玩家运气好"}}) {
+         {Case{100, true, "比 77.7% 的玩家运气好", "9000"}, Case{254, true, "比 50.1% 的玩家运气好", "2.3 万"},
+          Case{257, false, "比 49.7% 的玩家运气好", "2.3 万"}, Case{2000, false, "比 0.35% 的玩家运气好", "18.0 万"},
+          Case{20000, false, "比 <0.0001% 的玩家运气好", "180.0 万"}}) {
         AdvisorInput in = pieceAt(1, 10, -5, Panel::Processing);
         const auto gold = static_cast<double>(90 * k.attempts);
         in.luck = {true, 0, 0, 10, k.attempts, gold, k.attempts, gold};
         Advisor advisor;
         const AdvisorContent& c = advisor.update(in);
-        const auto row =
-            std::find_if(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Figure; });
+        const auto row = std::find_if(c.rows.begin(), c.rows.end(), [](const Row& r) {
+            return r.style == Style::Figure && r.text.starts_with("比 ");
+        });
         ASSERT_NE(row, c.rows.end());
         EXPECT_EQ(row->text, k.verdict) << k.attempts;
         EXPECT_EQ(row->colour, k.lucky ? kLuckyColour : kUnluckyColour);
-        EXPECT_EQ(figureOf(c, "从 +0 首次到 +10"),
-                  std::to_string(k.attempts) + " 次 · " + std::to_string(90 * k.attempts) + " 金币");
+        EXPECT_EQ(columnsOf(c, "从 +0 首次到 +10"), "次数 | 金币");
+        EXPECT_EQ(columnsOf(c, "你", "从 +0 首次到 +10"),
+                  std::to_string(k.attempts) + " | " + k.gold);
 
         // The chart: the exact distribution in bars, the player marked on it.
         ASSERT_TRUE(c.chart);
@@ -180,8 +203,8 @@ TEST(AdvisorContent, NoLuckLineBeforeTheFirstLevelGained) {
     EXPECT_FALSE(c.chart);
     EXPECT_FALSE(c.figures.luck);
     EXPECT_TRUE(hasRow(c, Style::Heading, "运气"));
-    EXPECT_FALSE(
-        std::any_of(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Figure; }));
+    EXPECT_FALSE(std::any_of(c.rows.begin(), c.rows.end(),
+                             [](const Row& r) { return r.style == Style::Figure && r.text.starts_with("比 "); }));
 }
 
 TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
@@ -193,14 +216,19 @@ TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
     const AdvisorContent& c = advisor.update(in);
     EXPECT_EQ(c.suggestedBoosts, 8);
     EXPECT_TRUE(hasRow(c, Style::Button, ""));
-    EXPECT_TRUE(figureOf(c, "第 5 孔，放 2 个三级幻想之星"));
-    EXPECT_TRUE(figureOf(c, "最省方案：本孔放 8 个"));
+    EXPECT_EQ(columnsOf(c, "第 5 孔"), "放星 | 成功 | 本次爆掉");
+    EXPECT_EQ(columnsOf(c, "现在", "第 5 孔")->substr(0, 5), "2 个");
+    EXPECT_EQ(columnsOf(c, "建议", "第 5 孔")->substr(0, 5), "8 个");
     EXPECT_FALSE(hasRow(c, Style::Heading, "加工"));
+    // The header says the same in large type; the strip is the header folded.
+    EXPECT_EQ(c.header.title, "第 5 孔");
+    EXPECT_EQ(c.strip, c.header.title + "：" + c.header.rate + " · " + c.header.risk);
+    EXPECT_TRUE(c.header.loss.starts_with("爆掉损失约 "));
 
     // With the plan's items placed, the hole's line and the plan's read alike.
     in.boosts = 8;
     const AdvisorContent& placed = advisor.update(in);
-    EXPECT_EQ(figureOf(placed, "第 5 孔，放 8 个三级幻想之星"), figureOf(placed, "最省方案：本孔放 8 个"));
+    EXPECT_EQ(columnsOf(placed, "现在", "第 5 孔"), columnsOf(placed, "建议", "第 5 孔"));
 
     in.holes = 7;
     const AdvisorContent& full = advisor.update(in);
@@ -217,7 +245,8 @@ TEST(AdvisorContent, AutoRunShowsItsProgressAndTimeLeftAtItsPace) {
     in.autoIntervalMs = 375;
     Advisor advisor;
     const AdvisorContent& c = advisor.update(in);
-    EXPECT_TRUE(hasRow(c, Style::Heading, "自动加工（到 +15）"));
+    EXPECT_TRUE(hasRow(c, Style::Subheading, "自动加工（到 +15）"));
+    EXPECT_EQ(c.strip, "自动加工到 +15：已加工 40 次，预计还要平均 666.6 次");
     EXPECT_EQ(figureOf(c, "本轮已加工"), "40 次");
     EXPECT_EQ(figureOf(c, "预计还要"), "平均 666.6 次 · 九成以内 1539 次");
     // 0.375 s per attempt: minutes under an hour (666.6 x 0.375 / 60 = 4.17).

@@ -89,17 +89,29 @@ TEST_P(AdvisorFigures, AreTheOddsEnginesOwn) {
         EXPECT_EQ(u.hole, 0);
         return;
     }
+    // The fresh piece's plan, from the search over every count.
     const auto plan = odds::bestPlanWithin(fam, 1.0, odds::safestPlan(fam).boost);
     ASSERT_TRUE(plan);
     EXPECT_EQ(u.hole, s.holes + 1);
-    EXPECT_EQ(u.suggested, (*plan)[static_cast<std::size_t>(s.holes)]);
     EXPECT_EQ(u.now.success, odds::holeOdds(fam, s.holes + 1, s.boosts).success);
     EXPECT_EQ(u.now.destroy, odds::holeOdds(fam, s.holes + 1, s.boosts).destroy);
     EXPECT_EQ(u.planned.success, odds::holeOdds(fam, s.holes + 1, u.suggested).success);
     EXPECT_EQ(u.planned.destroy, odds::holeOdds(fam, s.holes + 1, u.suggested).destroy);
     const odds::PunchOdds run = odds::punchOdds(fam, s.holes, *plan);
-    EXPECT_DOUBLE_EQ(u.completion, run.full);
-    EXPECT_DOUBLE_EQ(u.costPerCompleted, run.costPerCompleted);
+    const std::int64_t fresh = (*plan)[static_cast<std::size_t>(s.holes)];
+    if (s.level == 0) {
+        // Nothing processed to lose: a lost piece costs a fresh one, and the
+        // plan is the fresh piece's.
+        EXPECT_EQ(u.suggested, fresh);
+        EXPECT_DOUBLE_EQ(u.completion, run.full);
+        EXPECT_NEAR(u.finishCost, run.costPerCompleted, 1e-9 * run.costPerCompleted);
+        EXPECT_NEAR(u.destructionCost, odds::punchOdds(fam, 0, *plan).costPerCompleted, 1e-9 * run.costPerCompleted);
+    } else {
+        // A processed piece is worth more than a fresh one: never fewer items, never likelier lost.
+        EXPECT_GE(u.suggested, fresh);
+        EXPECT_GE(u.completion, run.full - 1e-12);
+        EXPECT_GT(u.destructionCost, odds::punchOdds(fam, 0, *plan).costPerCompleted);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, AdvisorFigures, ::testing::ValuesIn(kStates),
@@ -152,10 +164,9 @@ TEST(AdvisorFigures, AgreeWithASeededMonteCarlo) {
         EXPECT_GE(share(t.attempts.median), 0.5 - 4 * sigma);
         EXPECT_LE(share(t.attempts.median - 1), 0.5 + 4 * sigma);
     }
-    const odds::BoostPlan plan = odds::cheapestBoosts(Family::Helmet);
-    const odds::PunchSample mc = odds::samplePunch(Family::Helmet, 2, plan, 20000, 2, 77);
+    const odds::PunchSample mc = odds::samplePunch(Family::Helmet, 2, f.punching->plan, 20000, 2, 77);
     within(mc.full, f.punching->completion, "chance of completing");
-    within(mc.costPerCompleted, f.punching->costPerCompleted, "cost per completed piece");
+    within(mc.firstPieceCost, f.punching->spend, "this piece's own spend");
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #include "advisor/advisor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "odds/plan.h"
 
 namespace furnace::advisor {
+namespace {
 
-const odds::BoostPlan& Advisor::planOf(Family f) {
-    std::optional<odds::BoostPlan>& plan = plans_[static_cast<std::size_t>(f)];
-    if (!plan) plan = odds::cheapestBoosts(f);
-    return *plan;
-}
+// The chart of chance against budget: about this many budgets.
+constexpr int kBudgetChartPoints = 20;
+// Budget figures kept once worked out: the last few pieces and goals.
+constexpr std::size_t kKeptBudgets = 4;
+
+double capOf(PlanChoice c) { return c == PlanChoice::AtMost1 ? 0.01 : 0.10; }
+
+}  // namespace
 
 ProcessingFigures Advisor::processingOf(int level, int streak, int grade) {
     return processingFigures(level, streak, grade, [&](int target, Quantity q) {
@@ -24,15 +29,47 @@ void Advisor::prepareSpread(int streak, int target, Quantity q) {
 
 void Advisor::prepare(int streak) {
     processing_.get({0, streak, 0}, [&] { return processingOf(0, streak, 0); });
-    for (const Family f : {Family::SevenHole, Family::Helmet, Family::ShoeShield}) {
-        punching_.get({f, 0, 0}, [&] { return punchingFigures(f, 0, 0, planOf(f)); });
+    for (const Family f : {Family::SevenHole, Family::Helmet, Family::ShoeShield})
+        pieceOdds({{f, 0, {0, streak}}, odds::Goal{}, odds::Prices{}});
+}
+
+const odds::PieceOdds& Advisor::pieceOdds(const GoalKey& key) {
+    return *pieces_.get(key, [&] { return std::make_shared<const odds::PieceOdds>(key.state, key.goal, key.prices); });
+}
+
+Figures::Budget Advisor::budgetOf(const GoalKey& key, std::int64_t budget) {
+    using State = Figures::Budget::State;
+    const auto found = std::find_if(budgets_.begin(), budgets_.end(), [&](const BudgetWork& w) { return w.key == key; });
+    if (found != budgets_.end()) {
+        if (found->budget->tooLong()) return {State::TooLong, std::nullopt};
+        return {State::Ready, odds::figuresOf(*found->budget, *found->odds, budget, kBudgetChartPoints)};
     }
+    // Work on another piece or goal is dropped: only what is shown is wanted.
+    if (!working_ || !(working_->key == key)) {
+        const auto piece = pieces_.get(
+            key, [&] { return std::make_shared<const odds::PieceOdds>(key.state, key.goal, key.prices); });
+        working_ = BudgetWork{key, piece, std::make_shared<odds::BudgetOdds>(*piece)};
+    }
+    return {State::Working, std::nullopt};
+}
+
+bool Advisor::work(std::size_t steps) {
+    if (!working_) return false;
+    if (!working_->budget->advance(steps)) return false;
+    if (budgets_.size() >= kKeptBudgets) budgets_.erase(budgets_.begin());
+    budgets_.push_back(std::move(*working_));
+    working_.reset();
+    last_.reset();
+    return true;
 }
 
 const AdvisorContent& Advisor::update(const AdvisorInput& in) {
     if (last_ && *last_ == in) return content_;
     Figures figures;
-    if (in.profession != 0 && isPiece(in.piece)) {
+    if (in.profession != 0 && isPiece(in.piece) && !in.over) {
+        const AdvisorSettings& settings = in.settings;
+        const Family f = family(in.piece);
+        const odds::PieceState state{f, in.holes, {in.level, in.streak}};
         // The open furnace decides what is shown; with neither furnace open
         // (or the inlay furnace) both are.
         if (in.panel != Panel::Punching || in.autoRunning) {
@@ -41,9 +78,20 @@ const AdvisorContent& Advisor::update(const AdvisorInput& in) {
             });
         }
         if (in.panel != Panel::Processing && !in.autoRunning) {
-            const Family f = family(in.piece);
-            figures.punching = punching_.get(
-                {f, in.holes, in.boosts}, [&] { return punchingFigures(f, in.holes, in.boosts, planOf(f)); });
+            // Past the goal's holes the suggestion goes on to all of them.
+            odds::Goal goal = settings.goal;
+            if (in.holes >= odds::goalHoles(goal, f)) goal.holes = kMostHoles;
+            const odds::PieceOdds& piece = pieceOdds({state, goal, settings.prices});
+            const odds::PiecePlan plan = settings.plan == PlanChoice::Cheapest
+                                             ? piece.plan(odds::Order::PunchFirst)
+                                             : piece.cappedPlan(odds::Order::PunchFirst, in.spares, capOf(settings.plan));
+            figures.punching = punchingFigures(
+                piece, in.boosts, plan, odds::gameOverChance(plan.loss, in.spares, goal, settings.prices));
+        }
+        if (!settings.isFolded(Section::Goal) && !in.autoRunning) {
+            const GoalKey key{state, settings.goal, settings.prices};
+            figures.goal = goalFigures(pieceOdds(key));
+            if (!figures.goal->reached) figures.budget = budgetOf(key, settings.budget);
         }
         // What the luck figures read changes only when the piece reaches a new best level.
         const ProcessingHistory& r = in.luck;

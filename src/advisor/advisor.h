@@ -3,12 +3,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "advisor/content.h"
 #include "advisor/figures.h"
 #include "advisor/input.h"
+#include "odds/budget.h"
 #include "odds/punch_odds.h"
 
 namespace furnace::advisor {
@@ -28,7 +31,31 @@ public:
     // target, each a few milliseconds of work at most.
     void prepareSpread(int streak, int target, Quantity q);
 
+    // The budget figures are worked out a slice at a time after update()
+    // asked for them: whether some are being worked out, and up to `steps`
+    // small steps of that work (each a few milliseconds at most). True when
+    // the work finished: the next update() shows them.
+    bool working() const { return working_.has_value(); }
+    bool work(std::size_t steps);
+
 private:
+    // The piece in hand, a goal and prices: what its odds are worked out for.
+    struct GoalKey {
+        odds::PieceState state;
+        odds::Goal goal;
+        odds::Prices prices;
+        friend bool operator==(const GoalKey&, const GoalKey&) = default;
+    };
+    struct BudgetWork {
+        GoalKey key;
+        std::shared_ptr<const odds::PieceOdds> odds;
+        std::shared_ptr<odds::BudgetOdds> budget;
+    };
+    const odds::PieceOdds& pieceOdds(const GoalKey& key);
+    // The budget figures for a key when they are worked out, else the work
+    // on them begun (or carried on).
+    Figures::Budget budgetOf(const GoalKey& key, std::int64_t budget);
+
     // The values of the last `Size` keys asked for.
     template <class Key, class Value, std::size_t Size>
     class Memo {
@@ -60,16 +87,16 @@ private:
         std::uint64_t clock_ = 0;
     };
 
-    const odds::BoostPlan& planOf(Family f);
     ProcessingFigures processingOf(int level, int streak, int grade);
 
     std::optional<AdvisorInput> last_;
     AdvisorContent content_;
     Memo<std::tuple<int, int, int>, ProcessingFigures, 64> processing_;          // level, streak, grade
     Memo<std::tuple<int, int, int, Quantity>, Spread, 16> spreads_;              // level, streak, target
-    Memo<std::tuple<Family, int, std::int64_t>, PunchingFigures, 16> punching_;  // family, holes, boosts
+    Memo<GoalKey, std::shared_ptr<const odds::PieceOdds>, 8> pieces_;
     Memo<std::tuple<bool, int, int, int, std::int64_t>, std::optional<LuckFigures>, 4> luck_;
-    std::array<std::optional<odds::BoostPlan>, 3> plans_;  // cheapest plan of each family
+    std::optional<BudgetWork> working_;
+    std::vector<BudgetWork> budgets_;  // done, the latest last
 };
 
 }  // namespace furnace::advisor

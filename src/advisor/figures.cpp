@@ -63,17 +63,38 @@ ProcessingFigures processingFigures(int level, int streak, int grade, const Spre
     return f;
 }
 
-PunchingFigures punchingFigures(Family f, int holes, std::int64_t boosts, const odds::BoostPlan& plan) {
+PunchingFigures punchingFigures(const odds::PieceOdds& odds, std::int64_t boosts, const odds::PiecePlan& plan,
+                                double gameOver) {
+    const odds::PieceState& s = odds.state();
     PunchingFigures p;
-    if (holes >= familyHoleLimit(f)) return p;
-    p.hole = holes + 1;
-    p.now = odds::holeOdds(f, p.hole, boosts);
-    p.suggested = odds::boostsFor(plan, p.hole);
-    p.planned = odds::holeOdds(f, p.hole, p.suggested);
-    const odds::PunchOdds run = odds::punchOdds(f, holes, plan);
-    p.completion = run.full;
-    p.costPerCompleted = run.costPerCompleted;
+    if (s.holes >= familyHoleLimit(s.family)) return p;
+    p.hole = s.holes + 1;
+    p.now = odds::holeOdds(s.family, p.hole, boosts, odds.prices());
+    p.suggested = p.hole <= static_cast<int>(plan.boost.size()) ? odds::boostsFor(plan.boost, p.hole) : 0;
+    p.planned = odds::holeOdds(s.family, p.hole, p.suggested, odds.prices());
+    p.plan = plan.boost;
+    p.completion = 1 - plan.loss;
+    p.spend = plan.spend;
+    p.finishCost = plan.cost();
+    p.destructionCost = plan.destructionCost;
+    p.gameOver = gameOver;
     return p;
+}
+
+GoalFigures goalFigures(const odds::PieceOdds& odds) {
+    const odds::PieceState& s = odds.state();
+    GoalFigures g;
+    g.holes = odds.holesToReach();
+    g.target = odds.target();
+    g.reached = s.holes >= g.holes && s.process.level >= odds.goal().level;
+    g.cheaper = odds.cheaperOrder();
+    g.expectedCost = odds.expectedCost(g.cheaper);
+    if (s.holes < g.holes && s.process.level < g.target) {
+        const odds::Order other =
+            g.cheaper == odds::Order::PunchFirst ? odds::Order::ProcessFirst : odds::Order::PunchFirst;
+        g.saving = odds.expectedCost(other) - g.expectedCost;
+    }
+    return g;
 }
 
 std::optional<LuckFigures> luckFigures(const ProcessingHistory& r) {

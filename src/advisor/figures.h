@@ -9,6 +9,7 @@
 #include "advisor/input.h"
 #include "model/catalogue.h"
 #include "model/processing.h"
+#include "odds/goal.h"
 #include "odds/punch_odds.h"
 
 namespace furnace::advisor {
@@ -55,19 +56,39 @@ ProcessingFigures processingFigures(int level, int streak, int grade, const Spre
 struct PunchingFigures {
     int hole = 0;        // the next hole, 0 when the piece is full
     odds::HoleOdds now;  // the next hole with the boost items placed now
-    // The cheapest plan from the holes the piece has: its count on the next
-    // hole, that hole's figures with it, the chance of completing this piece
-    // with the plan, and the estimated cost per completed piece (a lost
-    // piece replaced by a fresh one punched with the same plan).
+    // The plan the advisor suggests for this piece: its count on the next
+    // hole, that hole's figures with it, the chance of completing this
+    // piece with the plan, the expected cost of finishing its holes (a loss
+    // priced in) and what a destruction of it costs, in thousands of gold.
+    odds::BoostPlan plan;
     std::int64_t suggested = 0;
     odds::HoleOdds planned;
     double completion = 0;
-    double costPerCompleted = 0;
+    double spend = 0;  // of this piece's own attempts
+    double finishCost = 0;
+    double destructionCost = 0;
+    // The chance that this piece and then every spare one is lost before
+    // one has the goal's holes, with the plan.
+    double gameOver = 0;
 };
 
-// `plan` is the family's cheapest plan (odds::cheapestBoosts), passed in so
-// that it is worked out once per family.
-PunchingFigures punchingFigures(Family f, int holes, std::int64_t boosts, const odds::BoostPlan& plan);
+// The punching figures for the next hole from `odds`' piece, following
+// `plan` (one of odds' plans, punching first).
+PunchingFigures punchingFigures(const odds::PieceOdds& odds, std::int64_t boosts, const odds::PiecePlan& plan,
+                                double gameOver);
+
+// The piece in hand towards the player's goal, at their prices.
+struct GoalFigures {
+    int holes = 0;         // the goal's holes for this piece
+    int target = 0;        // the level it is worked to
+    bool reached = false;  // it has both already
+    odds::Order cheaper = odds::Order::PunchFirst;
+    double expectedCost = 0;  // in the cheaper order, thousands of gold
+    // What the other order costs more, in thousands; 0 when only levels or
+    // only holes remain.
+    double saving = 0;
+};
+GoalFigures goalFigures(const odds::PieceOdds& odds);
 
 // The piece's attempts to first reach its best level against the exact
 // distribution of that number from where it started.

@@ -54,6 +54,12 @@ AdvisorInput inputOf(const Form1& f) {
         in.punchingGrade = p.dkGrade;
         in.luck = f.ws.history(s.dqzb);
     }
+    if (s.dqzy != 0) {
+        for (int n = 1; n <= kPieceCount; ++n) {
+            if (n != s.dqzb && professionOf(n) == s.dqzy && f.w.isShown("xzb", n))
+                in.spares.push_back({family(n), pieceView(s, n).holes});
+        }
+    }
     in.streak = s.jgxz;
     in.panel = openPanel(f.w);
     in.boosts = f.w.isShown("sxgs") ? figure(f.w, "sxgs") : 0;

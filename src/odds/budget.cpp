@@ -737,6 +737,23 @@ std::optional<BudgetFigures> budgetFigures(const PieceOdds& odds, std::int64_t b
     BudgetOdds b(odds, budget);
     b.finish();
     if (b.tooLong()) return std::nullopt;
+    return figuresOf(b, odds, budget, chartPoints);
+}
+
+std::int64_t steppedBudget(std::int64_t budget, bool up) {
+    std::int64_t below = kLeastBudget;
+    for (std::int64_t scale = kLeastBudget; scale <= kMostBudget; scale *= 10) {
+        for (const std::int64_t m : {1, 2, 5}) {
+            const std::int64_t b = m * scale;
+            if (b > kMostBudget) break;
+            if (up && b > budget) return b;
+            if (!up && b < budget) below = b;
+        }
+    }
+    return up ? kMostBudget : below;
+}
+
+BudgetFigures figuresOf(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints) {
     BudgetFigures f;
     f.order = b.order();
     f.expectedGold = b.expectedGold();

@@ -105,5 +105,14 @@ struct BudgetFigures {
 };
 // Nothing when the sums are too long.
 std::optional<BudgetFigures> budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints);
+// The same from a stepper that is done and not too long (one worked out a
+// slice at a time); `odds` is what it was made from.
+BudgetFigures figuresOf(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints);
+
+// Budgets a player steps through: 1, 2 and 5 times a power of ten, from
+// 1 万 to 100 亿 gold; a budget between two goes to the next one.
+inline constexpr std::int64_t kLeastBudget = 10'000;
+inline constexpr std::int64_t kMostBudget = 10'000'000'000;
+std::int64_t steppedBudget(std::int64_t budget, bool up);
 
 }  // namespace furnace::odds

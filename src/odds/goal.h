@@ -27,6 +27,7 @@ struct PieceState {
     Family family = Family::SevenHole;
     int holes = 0;
     ProcessState process{0, 0};
+    friend bool operator==(const PieceState&, const PieceState&) = default;
 };
 
 // The level the piece is worked to: the goal's, or the piece's own when it
@@ -65,6 +66,7 @@ struct PiecePlan {
 struct SparePiece {
     Family family = Family::SevenHole;
     int holes = 0;
+    friend bool operator==(const SparePiece&, const SparePiece&) = default;
 };
 
 // What the plans, the orders and the budget share for one piece and goal at

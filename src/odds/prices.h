@@ -3,6 +3,9 @@
 // What the player pays on their market for what the furnaces consume.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "model/catalogue.h"
 
@@ -25,6 +28,22 @@ struct Prices {
 inline constexpr std::int64_t kMostPrice = 100'000'000;
 bool isPlayerPrice(std::int64_t price);
 bool arePlayerPrices(const Prices& p);
+
+// The prices one by one, as a price view lists them: 0 the 万年玄石, 1 the
+// boost item, 2 to 8 a material unit of tiers 1 to 7.
+inline constexpr int kPriceCount = 2 + kTierCount;
+std::int64_t priceAt(const Prices& p, int index);
+void setPriceAt(Prices& p, int index, std::int64_t price);
+
+// The next price a stepper shows above or below `price`: whole coins to 10,
+// then two figures, finely from 10 to 20 and coarser above (…, 14, 15, 16,
+// 18, 20, 22, 25, …, 90, 100, 110, …). Kept within 1 and kMostPrice.
+std::int64_t steppedPrice(std::int64_t price, bool up);
+
+// Prices as they are kept, "stone=200,boost=14000,tier1=400,…", and back;
+// nothing for text that is not exactly that with player prices.
+std::string pricesText(const Prices& p);
+std::optional<Prices> pricesFromText(std::string_view text);
 
 // The gold one attempt costs at these prices, exactly.
 std::int64_t punchAttemptGold(Family f, int hole, std::int64_t boosts, const Prices& p);

@@ -22,8 +22,12 @@ constexpr double kScrollWidth = 4;
 constexpr double kScrollRight = 8;
 constexpr double kScrollInset = 6;
 constexpr double kScrollThumb = 16;
-constexpr double kChartHeight = 120;
+constexpr double kChartHeight = 134;  // a band for the mark's label, the bars, the axis
 constexpr double kButtonHeight = 26;
+constexpr double kStepperHeight = 30;
+constexpr double kStepWidth = 32;      // a stepper's − and +
+constexpr double kStepFigure = 100;    // the figure between them
+constexpr double kColumnWidth = 72;    // a column of figures, right-aligned
 constexpr double kLineHeight = 17;
 constexpr double kNoteLineHeight = 14;
 
@@ -34,6 +38,7 @@ constexpr Rgb kChartFace{34, 28, 38};
 constexpr Rgb kBar{96, 124, 180};
 constexpr Rgb kPlayersBar{247, 137, 137};
 constexpr Rgb kMark{255, 220, 120};
+constexpr Rgb kInBudgetBar{96, 170, 120};
 
 constexpr FontSpec song(double points, bool bold = false) { return FontSpec{Face::Song, points, bold}; }
 constexpr FontSpec kText = song(9);
@@ -44,27 +49,69 @@ public:
     Layout(TextMeasure& m, double width, double scroll)
         : m_(m), left_(kMargin), right_(width - kMargin), y_(kTop - scroll), scroll_(scroll) {}
 
-    void speeds(AutoSpeed chosen) {
-        text("自动加工速度", kText, advisor::kHeadingColour, left_, y_ + 15);
+    // The top that stays put: the speeds of auto runs, then what the next
+    // attempt does in large type. Laid out first to learn its height, drawn
+    // last over whatever scrolled beneath it.
+    double header(const advisor::Header& h, AutoSpeed chosen) {
+        double y = kTop;
+        text("自动加工速度", kText, advisor::kHeadingColour, left_, y + 15);
         double x = left_ + 92;
         for (const SpeedRow& s : kSpeeds) {
-            button({x, y_, 48, 22}, std::string(s.label), s.action, s.speed == chosen);
+            button({x, y, 48, 22}, std::string(s.label), s.action, s.speed == chosen);
             x += 54;
         }
-        y_ += 32;
+        y += 30;
+        if (!h.title.empty()) {
+            text(h.title, song(9, true), advisor::kHeadingColour, left_, y + 12);
+            y += 16;
+            if (!h.rate.empty()) {
+                const FontSpec big = song(13.5, true);
+                text(h.rate, big, advisor::kFigureColour, left_, y + 19);
+                if (!h.risk.empty())
+                    text(h.risk, big, advisor::kUnluckyColour, right_ - m_.width(big, h.risk), y + 19);
+                y += 26;
+            }
+            if (!h.loss.empty()) {
+                text(h.loss, kText, advisor::kTextColour, left_, y + 12);
+                y += 17;
+            }
+        }
+        fill({left_, y + 3, right_ - left_, 1}, kRim);
+        return y + 6;
+    }
+
+    // Rows start below the header; a button that scrolled under it takes no press.
+    void startBelow(double top) {
+        clip_ = top;
+        y_ += top - kTop;
     }
 
     void row(const Row& r, const advisor::AdvisorContent& content) {
         switch (r.style) {
             case Style::Heading:
-                y_ += 6;
-                text(r.text, song(10.5, true), r.colour, left_, y_ + 14);
-                fill({left_, y_ + 19, right_ - left_, 1}, kRule);
-                y_ += 24;
+                heading(r);
                 break;
             case Style::Subheading:
+                if (!r.columns.empty()) {
+                    columns(r, song(9, true), r.colour);
+                    break;
+                }
+                labelled(r);
+                break;
             case Style::Normal:
                 labelled(r);
+                break;
+            case Style::Columns:
+                columns(r, kText, advisor::kFigureColour);
+                break;
+            case Style::Stepper:
+                stepper(r);
+                break;
+            case Style::Choices:
+                choices(r);
+                break;
+            case Style::BudgetChart:
+                if (content.budgetChart) budgetChart(*content.budgetChart);
                 break;
             case Style::Figure: {
                 const FontSpec font = song(11.25, true);
@@ -94,6 +141,138 @@ public:
     DrawList ops;
 
 private:
+    // A section's title is its own button: a press folds or unfolds it. A
+    // chevron says which: pointing down when open, right when folded.
+    void heading(const Row& r) {
+        y_ += 6;
+        const FontSpec font = song(10.5, true);
+        if (r.canRaise) {
+            const Rect box{left_ - 4, y_, right_ - left_ + 8, 24};
+            if (box.top >= clip_) {
+                DrawOp op;
+                op.kind = DrawOp::Kind::Button;
+                op.box = box;
+                op.colour = op.rim = kFace;
+                op.ink = r.colour;
+                op.font = font;
+                op.x = left_ + 16;
+                op.y = y_ + 14;
+                op.text = r.text;
+                op.action = r.raise;
+                ops.push_back(std::move(op));
+            } else {
+                text(r.text, font, r.colour, left_ + 16, y_ + 14);
+            }
+            const double cx = left_ + 5, cy = y_ + 9;
+            if (r.folded) {
+                line(cx - 2, cy - 4, cx + 2, cy, r.colour);
+                line(cx + 2, cy, cx - 2, cy + 4, r.colour);
+            } else {
+                line(cx - 4, cy - 2, cx, cy + 2, r.colour);
+                line(cx, cy + 2, cx + 4, cy - 2, r.colour);
+            }
+        } else {
+            text(r.text, font, r.colour, left_, y_ + 14);
+        }
+        fill({left_, y_ + 19, right_ - left_, 1}, kRule);
+        y_ += 24;
+    }
+
+    // A label, then figures right-aligned in columns from the right edge.
+    void columns(const Row& r, const FontSpec& font, Rgb figureColour) {
+        text(r.text, font, r.colour, left_, y_ + 12);
+        const std::size_t n = r.columns.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const double edge = right_ - static_cast<double>(n - 1 - i) * kColumnWidth;
+            text(r.columns[i], font, figureColour, edge - m_.width(font, r.columns[i]), y_ + 12);
+        }
+        y_ += kLineHeight;
+    }
+
+    // A label, then − its figure + at the right: the same places on every
+    // row, so that the figures line up.
+    void stepper(const Row& r) {
+        const double top = y_ + 2, h = kStepperHeight - 4;
+        text(r.text, kText, r.colour, left_, centred(kText, top, h));
+        const double plus = right_ - kStepWidth;
+        const double figure = plus - 4 - kStepFigure;
+        const double minus = figure - 4 - kStepWidth;
+        button({minus, top, kStepWidth, h}, "−", r.lower, false, !r.canLower);
+        const double w = m_.width(kText, r.figure);
+        text(r.figure, kText, advisor::kFigureColour, figure + (kStepFigure - w) / 2, centred(kText, top, h));
+        button({plus, top, kStepWidth, h}, "+", r.raise, false, !r.canRaise);
+        y_ += kStepperHeight;
+    }
+
+    // Buttons side by side across the row, one of them perhaps chosen.
+    void choices(const Row& r) {
+        const double gap = 6, n = static_cast<double>(r.choices.size());
+        const double w = n > 0 ? (right_ - left_ - gap * (n - 1)) / n : 0;
+        double x = left_;
+        for (const advisor::Choice& c : r.choices) {
+            button({x, y_ + 2, w, kButtonHeight - 2}, c.label, c.action, c.chosen);
+            x += w + gap;
+        }
+        y_ += kButtonHeight + 4;
+    }
+
+    // The chance of the goal against the budget, as bars at the chart's
+    // budgets, the player's budget marked.
+    void budgetChart(const advisor::BudgetChart& c) {
+        const Rect box{left_, y_ + 18, right_ - left_, kChartHeight - 42};
+        const double bottom = box.top + box.height;
+        fill(box, kChartFace);
+        const double n = static_cast<double>(c.points.size());
+        const double barWidth = box.width / std::max(1.0, n);
+        const double span = c.points.empty() ? 0 : static_cast<double>(c.points.back().budget);
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            const double h = std::clamp(c.points[i].chance.value(), 0.0, 1.0) * (box.height - 4);
+            const bool within = c.points[i].budget <= c.mark;
+            fill({box.left + static_cast<double>(i) * barWidth + 0.5, bottom - h, std::max(1.0, barWidth - 1), h},
+                 within ? kInBudgetBar : kBar);
+        }
+        text("100%", kNote, advisor::kNoteColour, box.left + 2, box.top + 10);
+        if (span > 0) {
+            // Bar i stands at its budget: the mark at the budget's place among them.
+            const double at = std::min(static_cast<double>(c.mark) / span * (n - 1) + 0.5, n);
+            const double mx = box.left + at * barWidth;
+            markLine(mx, box.top, bottom);
+            const std::string label = "你的预算";
+            const double lw = m_.width(kNote, label);
+            text(label, kNote, kMark, std::clamp(mx - lw / 2, box.left, box.left + box.width - lw), y_ + 12);
+        }
+        for (std::size_t i = 0; i < c.axis.size(); ++i) {
+            const double w = m_.width(kNote, c.axis[i]);
+            const double x = i == 0 ? box.left : i + 1 == c.axis.size() ? box.left + box.width - w
+                                                                          : box.left + box.width / 2 - w / 2;
+            text(c.axis[i], kNote, advisor::kNoteColour, x, bottom + 14);
+        }
+        y_ += kChartHeight;
+    }
+
+    void markLine(double x, double top, double bottom) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Line;
+        op.x = op.x2 = x;
+        op.y = top;
+        op.y2 = bottom;
+        op.colour = kMark;
+        op.width = 1.5;
+        ops.push_back(std::move(op));
+    }
+
+    void line(double x, double y, double x2, double y2, Rgb colour) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Line;
+        op.x = x;
+        op.y = y;
+        op.x2 = x2;
+        op.y2 = y2;
+        op.colour = colour;
+        op.width = 1.5;
+        ops.push_back(std::move(op));
+    }
+
     // A sentence wraps; a label beside its figure keeps to one line, and a
     // figure that would run into its label goes on the line below.
     void labelled(const Row& r) {
@@ -114,7 +293,8 @@ private:
     }
 
     void chart(const advisor::LuckChart& c) {
-        const Rect box{left_, y_ + 4, right_ - left_, kChartHeight - 28};
+        // The mark's label stands in a band above the bars, never on them.
+        const Rect box{left_, y_ + 18, right_ - left_, kChartHeight - 42};
         const double bottom = box.top + box.height;
         fill(box, kChartFace);
         const double tallest = c.bars.empty() ? 1 : *std::max_element(c.bars.begin(), c.bars.end());
@@ -133,15 +313,8 @@ private:
         };
         if (span > 0) {
             const double mx = box.left + std::min(1.0, static_cast<double>(c.mark) / span) * box.width;
-            DrawOp line;
-            line.kind = DrawOp::Kind::Line;
-            line.x = line.x2 = mx;
-            line.y = box.top;
-            line.y2 = bottom;
-            line.colour = kMark;
-            line.width = 1.5;
-            ops.push_back(std::move(line));
-            text(c.markLabel, kNote, kMark, clampX(mx, m_.width(kNote, c.markLabel)), box.top + 11);
+            markLine(mx, box.top, bottom);
+            text(c.markLabel, kNote, kMark, clampX(mx, m_.width(kNote, c.markLabel)), y_ + 12);
         }
         for (const auto& label : c.axis) {
             const double lx =
@@ -173,6 +346,8 @@ private:
     // lighter face when it is the one chosen; greyed when no press reaches it.
     void button(const Rect& box, std::string label, AdvisorAction action, bool chosen,
                 bool disabled = false) {
+        // Under the header: hidden there, and no press may reach it.
+        if (box.top < clip_) return;
         const FontSpec font = song(9, true);
         DrawOp op;
         op.kind = DrawOp::Kind::Button;
@@ -198,6 +373,7 @@ private:
 
     TextMeasure& m_;
     double left_, right_, y_, scroll_;
+    double clip_ = 0;
 };
 
 }  // namespace
@@ -206,17 +382,26 @@ AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed spe
                            double scroll, TextMeasure& measure) {
     Layout layout(measure, kAdvisorWidth, scroll);
     layout.ops.push_back(fillOp({0, 0, kAdvisorWidth, height}, kFace));
-    layout.speeds(speed);
+    // The header first, to learn how tall it is; it is drawn over the rows.
+    DrawList header;
+    const double headerHeight = std::min(height, layout.header(content.header, speed));
+    std::swap(header, layout.ops);
+    layout.ops.push_back(header.front());
+    layout.startBelow(headerHeight);
     for (const Row& r : content.rows) layout.row(r, content);
+    layout.ops.push_back(fillOp({0, 0, kAdvisorWidth, headerHeight}, kFace));
+    layout.ops.insert(layout.ops.end(), header.begin() + 1, header.end());
     // Content taller than the panel: a thin bar inside the rim says where
     // the view is and that there is more.
     const double full = layout.contentHeight();
-    if (full > height + 0.5 && height > 2 * kScrollInset) {
-        const double track = height - 2 * kScrollInset;
-        DrawOp bar = fillOp({kAdvisorWidth - kScrollRight, kScrollInset, kScrollWidth, track}, kChartFace);
+    const double trackTop = headerHeight + kScrollInset;
+    if (full > height + 0.5 && height > trackTop + kScrollInset + kScrollThumb) {
+        const double track = height - trackTop - kScrollInset;
+        DrawOp bar = fillOp({kAdvisorWidth - kScrollRight, trackTop, kScrollWidth, track}, kChartFace);
         layout.ops.push_back(bar);
-        const double thumb = std::max(kScrollThumb, track * height / full);
-        bar.box.top = kScrollInset + (track - thumb) * std::clamp(scroll / (full - height), 0.0, 1.0);
+        const double seen = (height - headerHeight) / (full - headerHeight);
+        const double thumb = std::max(kScrollThumb, track * seen);
+        bar.box.top = trackTop + (track - thumb) * std::clamp(scroll / (full - height), 0.0, 1.0);
         bar.box.height = thumb;
         bar.colour = kRim;
         layout.ops.push_back(bar);

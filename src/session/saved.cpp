@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "model/catalogue.h"
+#include "model/processing.h"
+#include "odds/budget.h"
 #include "panels/flash.h"
 #include "session/invariants.h"
 #include "session/session.h"
@@ -18,7 +20,10 @@ namespace furnace {
 namespace {
 
 constexpr std::string_view kMagic = "FURNACE-SESSION";
-constexpr std::uint32_t kLayout = 1;
+// Layout 2 added the advisor's goal, budget, plan and folded sections;
+// layout 1 is still read, with the advisor's defaults for them.
+constexpr std::uint32_t kLayout = 2;
+constexpr std::uint32_t kOldestLayout = 1;
 // Far beyond anything a game reaches, and small enough to be safe to add to.
 constexpr std::int64_t kLargest = std::int64_t{1} << 50;
 constexpr std::size_t kLongestCaption = 4096;
@@ -257,22 +262,41 @@ void readWindow(Reader& r, Window& win, AutoSpeed speed) {
     if (!r.fault()) win.restore(controls, timers, now);
 }
 
+
+void writeSettings(Writer& w, const advisor::AdvisorSettings& s) {
+    w.i64(s.goal.level);
+    w.i64(s.goal.holes);
+    w.i64(s.budget);
+    w.i64(static_cast<std::int64_t>(s.plan));
+    w.i64(s.folded);
+}
+
+void readSettings(Reader& r, advisor::AdvisorSettings& s) {
+    s.goal.level = r.small(0, kProcessingCap, "a goal level out of range");
+    s.goal.holes = r.small(0, kMostHoles, "a goal's holes out of range");
+    s.budget = r.in(odds::kLeastBudget, odds::kMostBudget, "a budget out of range");
+    s.plan = static_cast<advisor::PlanChoice>(
+        r.small(0, static_cast<int>(advisor::PlanChoice::AtMost1), "no such plan"));
+    s.folded = static_cast<unsigned>(r.in(0, (1 << kAdvisorSections) - 1, "no such sections"));
+}
+
 }  // namespace
 
-std::string saveGame(const Form1& f, bool advisorShown) {
+std::string saveGame(const Form1& f, bool advisorShown, const advisor::AdvisorSettings& settings) {
     Writer w;
     w.out.append(kMagic);
     w.i64(kLayout);
     writeState(w, f.s);
     writeWindowState(w, f.ws);
     writeWindow(w, f.w);
+    writeSettings(w, settings);
     w.u8(advisorShown ? 1 : 0);
     return std::move(w.out);
 }
 
 std::string Session::save() const {
     if (refused() || form_->w.closed()) return {};
-    return saveGame(*form_, advisorShown_);
+    return saveGame(*form_, advisorShown_, settings_);
 }
 
 std::unique_ptr<Session> Session::restore(std::string_view bytes, RandomSource& rng, std::int64_t now,
@@ -283,7 +307,7 @@ std::unique_ptr<Session> Session::restore(std::string_view bytes, RandomSource& 
         return nullptr;
     }
     const std::int64_t layout = r.i64();
-    if (r.fault() || layout != kLayout) {
+    if (r.fault() || layout < kOldestLayout || layout > kLayout) {
         why = r.fault() ? r.fault() : "a saved session of another layout";
         return nullptr;
     }
@@ -292,6 +316,7 @@ std::unique_ptr<Session> Session::restore(std::string_view bytes, RandomSource& 
     readState(r, f.s);
     readWindowState(r, f.ws);
     readWindow(r, f.w, f.ws.speed);
+    if (layout >= 2) readSettings(r, session->settings_);
     session->advisorShown_ = r.flag();
     if (!r.fault() && !r.atEnd()) r.fail("bytes after the saved session");
     if (r.fault()) {

@@ -84,6 +84,8 @@ Outcome Session::done(bool accepted, bool changed) const { return {accepted, cha
 std::optional<std::int64_t> Session::nextDue() const {
     if (refused() || form_->w.closed()) return std::nullopt;
     auto due = form_->w.nextDue();
+    // Figures being worked out: the next slice now.
+    if (advisor_->working()) due = form_->w.now();
     if (finger_ && finger_->repeatDue) due = due ? std::min(*due, *finger_->repeatDue) : *finger_->repeatDue;
     if (!due) return std::nullopt;
     return *due + origin_;
@@ -160,13 +162,80 @@ Outcome Session::act(AdvisorAction action, std::int64_t now) {
         case AdvisorAction::Hide:
             advisorShown_ = false;
             break;
+        default:
+            return done(true, changeSettings(action) || ticked);
     }
     return done(true, true);
 }
 
+// The advisor's own settings: a fold, a stepper's press, a plan chosen.
+// False when the press changes nothing (a stepper at its end).
+bool Session::changeSettings(AdvisorAction action) {
+    using advisor::PlanChoice;
+    advisor::AdvisorSettings& s = settings_;
+    const advisor::AdvisorSettings before = s;
+    if (const int section = indexIn(action, AdvisorAction::FoldFirst, kAdvisorSections); section >= 0) {
+        s.folded ^= 1U << static_cast<unsigned>(section);
+        return true;
+    }
+    for (const bool up : {false, true}) {
+        const int i = indexIn(action, up ? AdvisorAction::PriceRaiseFirst : AdvisorAction::PriceLowerFirst,
+                              kPriceRows);
+        if (i >= 0) odds::setPriceAt(s.prices, i, odds::steppedPrice(odds::priceAt(s.prices, i), up));
+    }
+    // The holes stop at the piece's own limit, where "all" begins.
+    const int piece = form_->s.dqzb;
+    const int holeLimit = isPiece(piece) ? furnace::holeLimit(piece) : kMostHoles;
+    switch (action) {
+        case AdvisorAction::GoalLevelLower:
+            s.goal.level = std::max(0, s.goal.level - 1);
+            break;
+        case AdvisorAction::GoalLevelRaise:
+            s.goal.level = std::min(kProcessingCap, s.goal.level + 1);
+            break;
+        case AdvisorAction::GoalHolesLower:
+            s.goal.holes = std::max(0, std::min(s.goal.holes, holeLimit) - 1);
+            break;
+        case AdvisorAction::GoalHolesRaise:
+            s.goal.holes = s.goal.holes + 1 >= holeLimit ? kMostHoles : s.goal.holes + 1;
+            break;
+        case AdvisorAction::BudgetLower:
+        case AdvisorAction::BudgetRaise:
+            s.budget = odds::steppedBudget(s.budget, action == AdvisorAction::BudgetRaise);
+            break;
+        case AdvisorAction::PlanCheapest:
+            s.plan = PlanChoice::Cheapest;
+            break;
+        case AdvisorAction::PlanAtMost10:
+            s.plan = PlanChoice::AtMost10;
+            break;
+        case AdvisorAction::PlanAtMost1:
+            s.plan = PlanChoice::AtMost1;
+            break;
+        case AdvisorAction::PricesDefault:
+            s.prices = {};
+            break;
+        default:
+            break;
+    }
+    return !(s == before);
+}
+
 Outcome Session::advanceTo(std::int64_t now) {
     const bool ticked = catchUp(now);
-    return done(!refused(), ticked);
+    const bool worked = !refused() && workAdvisor();
+    return done(!refused(), ticked || worked);
+}
+
+// One slice of the advisor's work; true when it finished.
+bool Session::workAdvisor() {
+    if (!advisor_->working()) return false;
+    if (!workClock_) return advisor_->work(1);
+    const double start = workClock_();
+    while (!advisor_->work(1)) {
+        if (workClock_() - start >= kSliceMs) return false;
+    }
+    return true;
 }
 
 Outcome Session::dismissBox(std::int64_t now) {
@@ -193,6 +262,7 @@ const advisor::AdvisorContent& Session::advisorContent() {
     in.keyboard = keyboard_;
     in.frontEnd = frontEnd_;
     in.over = form_->w.closed();
+    in.settings = settings_;
     return advisor_->update(in);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,17 @@ public:
     // The same in steps from 0, each short enough to leave a browser's page
     // free between them: false once `step` was the last.
     bool prepareAdvisorStep(TextMeasure& measure, int step);
+    // What the player told the advisor: prices, goal, budget, the plan the
+    // suggestion follows and the sections folded. Prices outlive a game, so
+    // a front end keeps them itself (pricesText) and gives them back here.
+    const advisor::AdvisorSettings& advisorSettings() const { return settings_; }
+    void setPrices(const odds::Prices& prices) { settings_.prices = prices; }
+    // The advisor works its budget figures out a slice at a time between
+    // the front end's ticks: while it does, nextDue() is now. `ms` reads a
+    // steady clock in milliseconds, so that a slice stops after kSliceMs;
+    // without one a slice is a single step.
+    void setWorkClock(std::function<double()> ms) { workClock_ = std::move(ms); }
+    static constexpr double kSliceMs = 8;
     // Whether the device has a keyboard, for the advisor's hints.
     void setKeyboard(bool keyboard) { keyboard_ = keyboard; }
     // Which front end this is, for what the advisor says comes after the
@@ -128,6 +140,8 @@ private:
     class BoxHost;
 
     bool refused() const { return ended_ || box_.has_value(); }
+    bool changeSettings(AdvisorAction action);
+    bool workAdvisor();
     bool scrollAdvisor(double by);
     bool catchUp(std::int64_t now);
     Outcome done(bool accepted, bool changed) const;
@@ -153,6 +167,8 @@ private:
     bool keyboard_ = true;
     advisor::FrontEnd frontEnd_ = advisor::FrontEnd::Desktop;
     std::optional<Finger> finger_;
+    advisor::AdvisorSettings settings_;
+    std::function<double()> workClock_;
     double advisorScroll_ = 0;
     double advisorContent_ = 0;  // the content's and the panel's height when last laid out
     double advisorHeight_ = 0;

@@ -20,8 +20,41 @@ enum class AdvisorAction {
     PlaceSuggested,
     Toggle,
     Show,
-    Hide
+    Hide,
+    // Blocks of one action per section or price: first + index.
+    FoldFirst,
+    PriceLowerFirst = FoldFirst + 6,
+    PriceRaiseFirst = PriceLowerFirst + 9,
+    GoalLevelLower = PriceRaiseFirst + 9,
+    GoalLevelRaise,
+    GoalHolesLower,
+    GoalHolesRaise,
+    BudgetLower,
+    BudgetRaise,
+    PlanCheapest,  // the suggestion: the least expected cost,
+    PlanAtMost10,  // or the least cost whose game-over chance is at most 10 %
+    PlanAtMost1,   // or 1 %
+    PricesDefault,
+    Last = PricesDefault
 };
+
+// The advisor's sections that fold, in the order shown, and the prices a
+// price view lists (the 万年玄石, the boost item, a unit of tiers 1 to 7).
+inline constexpr int kAdvisorSections = 6;
+inline constexpr int kPriceRows = 9;
+static_assert(static_cast<int>(AdvisorAction::PriceLowerFirst) ==
+              static_cast<int>(AdvisorAction::FoldFirst) + kAdvisorSections);
+static_assert(static_cast<int>(AdvisorAction::GoalLevelLower) ==
+              static_cast<int>(AdvisorAction::PriceRaiseFirst) + kPriceRows);
+
+constexpr AdvisorAction advisorAction(AdvisorAction first, int index) {
+    return static_cast<AdvisorAction>(static_cast<int>(first) + index);
+}
+// The index of `a` in the block that starts at `first` and holds `count`; -1 outside.
+constexpr int indexIn(AdvisorAction a, AdvisorAction first, int count) {
+    const int i = static_cast<int>(a) - static_cast<int>(first);
+    return i >= 0 && i < count ? i : -1;
+}
 
 // One speed of auto runs: the auto timer's interval at it, the advisor's
 // button that chooses it and that button's label.
