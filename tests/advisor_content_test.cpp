@@ -216,7 +216,7 @@ TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
     const AdvisorContent& c = advisor.update(in);
     EXPECT_EQ(c.suggestedBoosts, 8);
     EXPECT_TRUE(hasRow(c, Style::Button, ""));
-    EXPECT_EQ(columnsOf(c, "第 5 孔"), "放星 | 成功 | 本次爆掉");
+    EXPECT_EQ(columnsOf(c, "第 5 孔"), "星数 | 成功 | 本次爆掉");
     EXPECT_EQ(columnsOf(c, "现在", "第 5 孔")->substr(0, 5), "2 个");
     EXPECT_EQ(columnsOf(c, "建议", "第 5 孔")->substr(0, 5), "8 个");
     EXPECT_FALSE(hasRow(c, Style::Heading, "加工"));

@@ -209,8 +209,11 @@ TEST(OddsCliAndAdvisor, NameEachDestructionChanceByWhatItCounts) {
     const auto hole = std::find_if(c.rows.begin(), c.rows.end(),
                                    [](const advisor::Row& row) { return row.text.rfind("第 4 孔", 0) == 0; });
     ASSERT_NE(hole, c.rows.end());
+    ASSERT_NE(hole + 1, c.rows.end());
     // The fourth hole of a seven-hole piece with no boost items: 30 %, and 28.7 % of attempts destroy it.
-    EXPECT_EQ(hole->figure, "成功 30% · 本次爆掉 28.7%");
+    EXPECT_EQ(hole->columns, (std::vector<std::string>{"星数", "成功", "本次爆掉"}));
+    EXPECT_EQ((hole + 1)->columns, (std::vector<std::string>{"0 个", "30%", "28.7%"}));
+    EXPECT_EQ(c.header.risk, "本次爆掉 28.7%");
 }
 
 // Every chance a table prints is the shared rule's writing of the figure

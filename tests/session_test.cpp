@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -134,7 +135,12 @@ TEST(SessionBox, TheGameOverBoxStopsTheGameUntilDismissedAndThenTheGameEnds) {
 TEST(SessionAdvisor, ItsHintNamesWhatTheDeviceHas) {
     ScriptedSource none;
     Session s(none, 0);
-    const auto hint = [&s] { return s.advisorContent().rows.back().text; };
+    const auto hint = [&s] {
+        const auto& rows = s.advisorContent().rows;
+        const auto note = std::find_if(rows.begin(), rows.end(),
+                                       [](const advisor::Row& r) { return r.style == advisor::Style::Note; });
+        return note == rows.end() ? std::string() : note->text;
+    };
     EXPECT_EQ(hint(), "按 F2 隐藏或显示本窗口。");
     s.setKeyboard(false);
     EXPECT_EQ(hint(), "点“赔率顾问”按钮隐藏或显示本窗口。") << "no F2 on a phone";
@@ -309,7 +315,118 @@ TEST(SessionAdvisor, AScrollBarOnlyWhereTheContentIsTaller) {
     EXPECT_LT(track.left + track.width, 330 - 2) << "inside the rim";
     EXPECT_DOUBLE_EQ(top[1].top, track.top);
     EXPECT_NEAR(foot[1].top + foot[1].height, track.top + track.height, 1e-9);
-    EXPECT_NEAR(top[1].height / track.height, 547 / full, 1e-9) << "the thumb shows how much is in view";
+    // The header stays put: the thumb shows how much of what scrolls beneath it is in view.
+    const double header = d.s.advisorPanel(m, 547, 0).headerHeight;
+    EXPECT_GT(track.top, header) << "the bar runs below the header";
+    EXPECT_NEAR(top[1].height / track.height, (547 - header) / (full - header), 1e-9);
+}
+
+// The advisor's settings step within their ranges (a press at an end
+// changes nothing), the goal's holes stop at the piece's own limit, and all
+// but the prices (which the front end keeps) come back with the session.
+TEST(SessionAdvisor, SettingsStepWithinTheirRangesAndComeBackWithTheSession) {
+    Staff g(5);  // a staff: seven holes
+    const auto& settings = g.s.advisorSettings();
+    const struct {
+        AdvisorAction action;
+        int times;
+        const char* what;
+        std::function<bool(const advisor::AdvisorSettings&)> holds;
+        bool atEnd = false;  // pressed past its end: one more press changes nothing
+    } steps[] = {
+        {AdvisorAction::GoalLevelRaise, 6, "the goal's level stops at +15",
+         [](const auto& s) { return s.goal.level == 15; }, true},
+        {AdvisorAction::GoalHolesLower, 2, "down from all seven", [](const auto& s) { return s.goal.holes == 5; }},
+        {AdvisorAction::GoalHolesRaise, 1, "one up", [](const auto& s) { return s.goal.holes == 6; }},
+        {AdvisorAction::GoalHolesRaise, 3, "seven is all of them",
+         [](const auto& s) { return s.goal.holes == kMostHoles; }, true},
+        {AdvisorAction::BudgetRaise, 1, "500 万 to 1000 万", [](const auto& s) { return s.budget == 10'000'000; }},
+        {AdvisorAction::BudgetLower, 40, "down to 1 万", [](const auto& s) { return s.budget == 10'000; }, true},
+        {advisorAction(AdvisorAction::PriceRaiseFirst, 1), 1, "a boost item 14 000 to 15 000",
+         [](const auto& s) { return s.prices.boost == 15'000; }},
+        {advisorAction(AdvisorAction::PriceLowerFirst, 1), 6, "then down to 9 000 (14, 13 … 10, 9)",
+         [](const auto& s) { return s.prices.boost == 9'000; }},
+        {advisorAction(AdvisorAction::PriceLowerFirst, 0), 300, "a stone's price stops at 1 coin",
+         [](const auto& s) { return s.prices.stone == 1; }, true},
+        {advisorAction(AdvisorAction::FoldFirst, static_cast<int>(advisor::Section::Prices)), 1,
+         "the price view unfolded", [](const auto& s) { return !s.isFolded(advisor::Section::Prices); }},
+        {advisorAction(AdvisorAction::FoldFirst, static_cast<int>(advisor::Section::Luck)), 1, "luck folded",
+         [](const auto& s) { return s.isFolded(advisor::Section::Luck); }},
+        {AdvisorAction::PlanAtMost1, 1, "the 1 % plan",
+         [](const auto& s) { return s.plan == advisor::PlanChoice::AtMost1; }},
+    };
+    for (const auto& step : steps) {
+        for (int i = 0; i < step.times; ++i) g.act(step.action);
+        EXPECT_TRUE(step.holds(settings)) << step.what;
+        // The steps taken more often than they can be stop at an end.
+        if (step.atEnd) {
+            EXPECT_FALSE(g.act(step.action).changed) << step.what << ": a press past the end";
+            EXPECT_TRUE(step.holds(settings)) << step.what;
+        }
+    }
+    const advisor::AdvisorSettings kept = settings;
+    std::string why;
+    SeededSource rolls(5);
+    const auto back = Session::restore(g.s.save(), rolls, 0, why);
+    ASSERT_TRUE(back) << why;
+    advisor::AdvisorSettings expected = kept;
+    expected.prices = {};
+    EXPECT_EQ(back->advisorSettings(), expected);
+
+    g.act(AdvisorAction::PricesDefault);
+    EXPECT_EQ(settings.prices, odds::Prices{});
+}
+
+// Sessions kept by the release before the advisor had settings come back
+// with its defaults for them.
+TEST(SessionSaved, ASessionOfTheFirstLayoutComesBackWithTheAdvisorsDefaults) {
+    Staff g(6);
+    g.act(AdvisorAction::GoalLevelRaise);
+    std::string bytes = g.s.save();
+    const std::size_t magic = std::string_view("FURNACE-SESSION").size();
+    bytes[magic] = 1;
+    bytes.erase(bytes.size() - 1 - 5 * 8, 5 * 8);  // the settings, before the visibility flag
+    std::string why;
+    SeededSource rolls(6);
+    const auto back = Session::restore(bytes, rolls, 0, why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->advisorSettings(), advisor::AdvisorSettings{});
+    expectSameGame(g.s.form(), back->form());
+}
+
+// The budget figures are worked out between the front end's ticks, a slice
+// each, the next slice due at once; once done they are kept.
+TEST(SessionAdvisor, BudgetFiguresComeSliceBySliceAndAreKeptOnceDone) {
+    Staff g(5);
+    const auto chance = [&] {
+        const auto& rows = g.s.advisorContent().rows;
+        const auto r = std::find_if(rows.begin(), rows.end(),
+                                    [](const advisor::Row& row) { return row.text == "预算内达到目标的机会"; });
+        return r == rows.end() ? std::string("none") : r->figure;
+    };
+    EXPECT_EQ(chance(), "计算中…");
+    EXPECT_TRUE(g.s.advisorContent().working);
+    ASSERT_EQ(g.s.nextDue(), g.now) << "the first slice at once";
+    // A clock that moves 3 ms a reading: slices of a few steps, none past 8 ms.
+    double clock = 0;
+    g.s.setWorkClock([&clock] { return clock += 3; });
+    int slices = 0;
+    while (g.s.nextDue() == g.now && slices < 100'000) {
+        const double before = clock;
+        g.s.advanceTo(g.now);
+        EXPECT_LE(clock - before, 3 * 5) << "a slice ends once 8 ms have passed";
+        ++slices;
+    }
+    EXPECT_GT(slices, 1) << "no single task";
+    const std::string done = chance();
+    EXPECT_TRUE(done.ends_with("%")) << done;
+    EXPECT_FALSE(g.s.advisorContent().working);
+    EXPECT_EQ(g.s.nextDue(), std::nullopt);
+    // Another goal and back: its figures come from what was kept.
+    g.act(AdvisorAction::GoalLevelRaise);
+    EXPECT_EQ(chance(), "计算中…");
+    g.act(AdvisorAction::GoalLevelLower);
+    EXPECT_EQ(chance(), done);
 }
 
 // A played session's bytes give back the same session, at a new clock.
@@ -336,11 +453,12 @@ TEST(SessionSaved, EveryStateOfAPlayedGameComesBackAsItWas) {
             expectSameGame(s.form(), back->form());
             EXPECT_EQ(back->advisorShown(), s.advisorShown());
             EXPECT_EQ(back->save(), bytes) << "saved again, byte for byte";
-            // The next tick as far ahead of the new clock as of the old.
-            const auto due = s.nextDue(), dueBack = back->nextDue();
+            // The game's clock goes on from where it stood, and its next tick
+            // as far ahead (the advisor's own work, if any, is not the game's).
+            EXPECT_EQ(back->gameTime(later), s.form().w.now());
+            const auto due = s.form().w.nextDue(), dueBack = back->form().w.nextDue();
             ASSERT_EQ(due.has_value(), dueBack.has_value());
-            // The game's clock read w.now() at the old front end's s.form().w.now() - s.gameTime(0).
-            if (due) EXPECT_EQ(*dueBack - later, *due - (s.form().w.now() - s.gameTime(0)));
+            if (due) EXPECT_EQ(*dueBack, *due);
             if (HasFailure()) return;
         }
         EXPECT_GT(kept, 50);

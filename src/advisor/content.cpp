@@ -232,7 +232,7 @@ void writePunching(Writer& w, const AdvisorInput& in, const PunchingFigures& p) 
         w.note("已打满 " + std::to_string(holeLimit(in.piece)) + " 孔。");
         return;
     }
-    w.subheading("第 " + std::to_string(p.hole) + " 孔", {"放星", "成功", "本次爆掉"});
+    w.subheading("第 " + std::to_string(p.hole) + " 孔", {"星数", "成功", "本次爆掉"});
     w.columns("现在", holeColumns(in.boosts, p.now));
     w.columns("建议", holeColumns(p.suggested, p.planned));
     w.place(Style::Button);

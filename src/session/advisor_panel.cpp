@@ -412,7 +412,11 @@ AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed spe
     rim.colour = kRim;
     rim.width = 2;
     layout.ops.push_back(rim);
-    return {std::move(layout.ops), layout.contentHeight()};
+    AdvisorPanel panel;
+    panel.contentHeight = layout.contentHeight();
+    panel.ops = std::move(layout.ops);
+    panel.headerHeight = headerHeight;
+    return panel;
 }
 
 double advisorHeight(double room, double contentHeight, AdvisorFit fit) {

@@ -11,6 +11,7 @@ struct AdvisorPanel {
     double contentHeight = 0;  // what the content needs, unscrolled, margins included
     double height = 0;         // what it was laid out at
     double scroll = 0;         // how far its content is moved up
+    double headerHeight = 0;   // the top that stays put as the content scrolls
 };
 
 // The panel's fixed width, in logical pixels.
