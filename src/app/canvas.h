@@ -29,6 +29,9 @@ public:
     // After the game was changed from outside the session's actions (the
     // screenshot tool, tests): repaint, re-arm the timer, show a box.
     void settle();
+    // The timer set again for what the session now needs (the advisor's
+    // figures asked for while it was laid out), with no repaint.
+    void rearm() { schedule(session_.nextDue()); }
     std::int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
     // The game's window drawn at `scale` of the screen's pixels to its own
     // (a screen too small for it), presses taken back to its own pixels.

@@ -53,6 +53,13 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
       session_(rng, clock ? clock() : 0) {
     pictures_ = std::make_unique<Pictures>(session_.form().w);
     canvas_ = new Canvas(session_, *pictures_, std::move(clock), this);
+    // The player's prices outlive a game and the program; anything else
+    // kept there (another version's, or edited by hand) is left unused.
+    const QString prices = QSettings().value(QStringLiteral("advisor/prices")).toString();
+    if (const auto kept = odds::pricesFromText(prices.toStdString())) session_.setPrices(*kept);
+    keptPrices_ = session_.advisorSettings().prices;
+    workClock_.start();
+    session_.setWorkClock([this] { return static_cast<double>(workClock_.nsecsElapsed()) / 1e6; });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -188,6 +195,11 @@ void MainWindow::followAdvisor() {
     }
     advisor_->refresh();
     advisor_->show();
+    canvas_->rearm();
+    if (session_.advisorSettings().prices != keptPrices_) {
+        keptPrices_ = session_.advisorSettings().prices;
+        QSettings().setValue(QStringLiteral("advisor/prices"), QString::fromStdString(odds::pricesText(keptPrices_)));
+    }
 }
 
 void MainWindow::rememberAdvisor() const {

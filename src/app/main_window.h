@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryFile>
@@ -71,6 +72,8 @@ private:
     void showHint(const QString& text);
 
     Session session_;
+    odds::Prices keptPrices_;  // as last written to the settings
+    QElapsedTimer workClock_;
     std::unique_ptr<Pictures> pictures_;
     Canvas* canvas_;
     bool framed_ = false;
