@@ -215,7 +215,6 @@ TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
     Advisor advisor;
     const AdvisorContent& c = advisor.update(in);
     EXPECT_EQ(c.suggestedBoosts, 8);
-    EXPECT_TRUE(hasRow(c, Style::Button, ""));
     EXPECT_EQ(columnsOf(c, "第 5 孔"), "星数 | 成功 | 本次爆掉");
     EXPECT_EQ(columnsOf(c, "现在", "第 5 孔")->substr(0, 5), "2 个");
     EXPECT_EQ(columnsOf(c, "建议", "第 5 孔")->substr(0, 5), "8 个");
@@ -233,7 +232,6 @@ TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
     in.holes = 7;
     const AdvisorContent& full = advisor.update(in);
     EXPECT_FALSE(full.suggestedBoosts);
-    EXPECT_FALSE(hasRow(full, Style::Button, ""));
     EXPECT_TRUE(hasRow(full, Style::Note, "已打满 7 孔。"));
 }
 

@@ -172,7 +172,12 @@ void writeGoal(Writer& w, const AdvisorInput& in, const Figures& f, AdvisorConte
     if (f.budget) {
         switch (f.budget->state) {
             case Figures::Budget::State::Working:
+                // The rows the figures will fill, so that nothing below moves
+                // under the player's finger when they come.
                 w.line("预算内达到目标的机会", "计算中…");
+                for (const char* label : {"五成把握需要的预算", "九成把握需要的预算", "平均花费"}) w.line(label, "…");
+                w.place(Style::BudgetChart);
+                c.budgetChart = BudgetChart{};
                 c.working = true;
                 break;
             case Figures::Budget::State::TooLong:
@@ -235,7 +240,6 @@ void writePunching(Writer& w, const AdvisorInput& in, const PunchingFigures& p) 
     w.subheading("第 " + std::to_string(p.hole) + " 孔", {"星数", "成功", "本次爆掉"});
     w.columns("现在", holeColumns(in.boosts, p.now));
     w.columns("建议", holeColumns(p.suggested, p.planned));
-    w.place(Style::Button);
     const PlanChoice plan = in.settings.plan;
     w.choices({{"最省", AdvisorAction::PlanCheapest, plan == PlanChoice::Cheapest},
                {"结束≤10%", AdvisorAction::PlanAtMost10, plan == PlanChoice::AtMost10},

@@ -31,7 +31,6 @@ enum class Style {
     Choices,     // a row of buttons, one of them chosen
     Chart,       // the luck chart is drawn here
     BudgetChart,  // the chart of chance against budget is drawn here
-    Button,      // the button 按建议放置 is drawn here
 };
 
 // A button of a Choices row.
@@ -120,7 +119,7 @@ struct AdvisorContent {
     std::optional<LuckChart> chart;
     std::optional<BudgetChart> budgetChart;
     Header header;
-    // The count the button 按建议放置 sets, while the punching panel shows a hole.
+    // The count the header's button 按建议放置 sets, while the punching panel shows a hole.
     std::optional<std::int64_t> suggestedBoosts;
     // Whether a press of that button changes anything now: the count is not
     // the suggestion yet and the panel's + or − can move it there.

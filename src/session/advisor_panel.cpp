@@ -52,7 +52,8 @@ public:
     // The top that stays put: the speeds of auto runs, then what the next
     // attempt does in large type. Laid out first to learn its height, drawn
     // last over whatever scrolled beneath it.
-    double header(const advisor::Header& h, AutoSpeed chosen) {
+    double header(const advisor::AdvisorContent& content, AutoSpeed chosen) {
+        const advisor::Header& h = content.header;
         double y = kTop;
         text("自动加工速度", kText, advisor::kHeadingColour, left_, y + 15);
         double x = left_ + 92;
@@ -62,6 +63,12 @@ public:
         }
         y += 30;
         if (!h.title.empty()) {
+            // 按建议放置 stays in reach however far the panel scrolls.
+            if (content.suggestedBoosts) {
+                button({right_ - 104, y + 1, 104, kButtonHeight - 4}, "按建议放置", AdvisorAction::PlaceSuggested,
+                       false, !content.placeable);
+                y += 4;
+            }
             text(h.title, song(9, true), advisor::kHeadingColour, left_, y + 12);
             y += 16;
             if (!h.rate.empty()) {
@@ -127,12 +134,6 @@ public:
                 break;
             case Style::Chart:
                 if (content.chart) chart(*content.chart);
-                break;
-            case Style::Button:
-                if (!content.suggestedBoosts) break;
-                button({left_, y_ + 2, 120, kButtonHeight - 4}, "按建议放置", AdvisorAction::PlaceSuggested,
-                       false, !content.placeable);
-                y_ += kButtonHeight;
                 break;
         }
     }
@@ -222,6 +223,13 @@ private:
         const Rect box{left_, y_ + 18, right_ - left_, kChartHeight - 42};
         const double bottom = box.top + box.height;
         fill(box, kChartFace);
+        if (c.points.empty()) {
+            const std::string wait = "计算中…";
+            text(wait, kNote, advisor::kNoteColour, box.left + (box.width - m_.width(kNote, wait)) / 2,
+                 box.top + box.height / 2 + 4);
+            y_ += kChartHeight;
+            return;
+        }
         const double n = static_cast<double>(c.points.size());
         const double barWidth = box.width / std::max(1.0, n);
         const double span = c.points.empty() ? 0 : static_cast<double>(c.points.back().budget);
@@ -384,7 +392,7 @@ AdvisorPanel layoutAdvisor(const advisor::AdvisorContent& content, AutoSpeed spe
     layout.ops.push_back(fillOp({0, 0, kAdvisorWidth, height}, kFace));
     // The header first, to learn how tall it is; it is drawn over the rows.
     DrawList header;
-    const double headerHeight = std::min(height, layout.header(content.header, speed));
+    const double headerHeight = std::min(height, layout.header(content, speed));
     std::swap(header, layout.ops);
     layout.ops.push_back(header.front());
     layout.startBelow(headerHeight);

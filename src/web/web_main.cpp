@@ -80,11 +80,19 @@ struct Page {
     Camera camera;
 };
 
+// What every session of the page is given: the front end it is, and a
+// steady clock that ends each slice of the advisor's work within a few
+// milliseconds, so that none holds the page.
+void setUp(Session& s) {
+    s.setFrontEnd(advisor::FrontEnd::Page);
+    s.setWorkClock([] { return emscripten_get_now(); });
+}
+
 Page& page() {
     static Page p;
     if (!p.session) {
         p.session = std::make_unique<Session>(p.rng, 0);
-        p.session->setFrontEnd(advisor::FrontEnd::Page);
+        setUp(*p.session);
     }
     return p;
 }
@@ -180,7 +188,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_strip() {
 
 // An action of the advisor's (its numbers are AdvisorAction's).
 EMSCRIPTEN_KEEPALIVE double web_act(int action, double now) {
-    if (action < 0 || action > static_cast<int>(AdvisorAction::Hide))
+    if (action < 0 || action > static_cast<int>(AdvisorAction::Last))
         return due(session().advanceTo(ms(now)));
     return due(session().act(static_cast<AdvisorAction>(action), ms(now)));
 }
@@ -296,6 +304,22 @@ EMSCRIPTEN_KEEPALIVE int web_warm_up(int step) {
     return session().prepareAdvisorStep(page().measure, step) ? 1 : 0;
 }
 
+// The player's prices as the page keeps them, under a key of their own:
+// they outlive a game.
+EMSCRIPTEN_KEEPALIVE const char* web_prices() {
+    Encoder e;
+    e.text(odds::pricesText(session().advisorSettings().prices));
+    return reply(e);
+}
+
+// Prices kept by an earlier visit, in web_buffer's bytes: 1 when taken; 0
+// for text that is not prices (the built-in ones stay).
+EMSCRIPTEN_KEEPALIVE int web_set_prices() {
+    const auto prices = odds::pricesFromText(page().given);
+    if (prices) session().setPrices(*prices);
+    return prices ? 1 : 0;
+}
+
 // The session as bytes to keep (nothing once the game is over).
 EMSCRIPTEN_KEEPALIVE const char* web_save() {
     page().reply = session().save();
@@ -316,9 +340,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_restore(double now) {
     auto restored = Session::restore(p.given, p.rng, ms(now), why);
     const bool taken = restored != nullptr;
     if (taken) {
+        // The player's prices are not the kept game's: they stay.
+        restored->setPrices(session().advisorSettings().prices);
         p.session = std::move(restored);
         p.session->setKeyboard(p.keyboard);
-        p.session->setFrontEnd(advisor::FrontEnd::Page);
+        setUp(*p.session);
     }
     Encoder e;
     e.u8(taken ? 1 : 0);

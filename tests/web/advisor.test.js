@@ -34,6 +34,12 @@ function figureAfter(panel, label, from = 0) {
   return i < 0 ? null : panel.text[i + 1];
 }
 
+// The figures in the columns right after a label, joined by " · ".
+function columnsAfter(panel, label, count, from = 0) {
+  const i = panel.text.indexOf(label, from);
+  return i < 0 ? null : panel.text.slice(i + 1, i + 1 + count).join(" · ");
+}
+
 // A press on one of the panel's buttons, by its label.
 async function pressButton(page, label) {
   const panel = await advisor(page);
@@ -108,7 +114,7 @@ async function placeAfterASuccess(browser, url) {
     await page.evaluate(() => furnace.catchUp());
     h.check(boostCount(await lines(page)) === placed, `${placed} placed stay after the punch`);
     const panel = await advisor(page);
-    h.check(figureAfter(panel, "最省方案：本孔放 0 个") !== null, `none suggested for the next hole (${placed} placed)`);
+    h.check(figureAfter(panel, "建议") === "0 个", `none suggested for the next hole (${placed} placed)`);
     await pressButton(page, "按建议放置");
     h.check(boostCount(await lines(page)) === 0, `按建议放置 brings ${placed} placed down to 0`);
   }
@@ -145,8 +151,8 @@ module.exports = async function advisorPanel({ browser, url }) {
   h.check(panel.text.includes("逐星揽月 +0"), "the chosen piece heads the panel: " + panel.text.slice(5, 6));
   const toTen = panel.text.indexOf("到 +10");
   h.check(
-    toTen >= 0 && figureAfter(panel, "次数", toTen) === "362.8 · 255 · 820",
-    "a fresh piece's attempts to +10: " + figureAfter(panel, "次数", toTen)
+    toTen >= 0 && columnsAfter(panel, "次数", 3, toTen) === "362.8 · 255 · 820",
+    "a fresh piece's attempts to +10: " + columnsAfter(panel, "次数", 3, toTen)
   );
   h.check(figureAfter(panel, "本次成功率") === "100%", "this attempt's chance at +0");
 
@@ -198,7 +204,7 @@ module.exports = async function advisorPanel({ browser, url }) {
   // planned with one boost item, and a fresh count of three goes down to it.
   await h.click(page, ...AT.punchingFurnace);
   panel = await advisor(page);
-  h.check(figureAfter(panel, "最省方案：本孔放 0 个") !== null, "no boost item suggested for the first hole");
+  h.check(figureAfter(panel, "建议") === "0 个", "no boost item suggested for the first hole");
   for (let hole = 1; hole <= 3; hole++) {
     await page.evaluate(() => furnace.script([0, 0.99]));
     await h.click(page, ...AT.punch);
@@ -206,20 +212,22 @@ module.exports = async function advisorPanel({ browser, url }) {
   }
   panel = await advisor(page);
   h.check(panel.text.includes("已打孔") && figureAfter(panel, "已打孔") === "3/7", "three holes punched");
-  h.check(figureAfter(panel, "最省方案：本孔放 1 个") !== null, "one boost item suggested for the fourth hole");
+  // A fresh piece's plan places one; a piece at +10 is worth more, and gets at least that.
+  const suggested = parseInt(figureAfter(panel, "建议") || "", 10);
+  h.check(suggested >= 1, "at least one boost item suggested for the fourth hole of a +10 piece: " + suggested);
   const drawn = await draws(page);
   h.check(boostCount(await lines(page)) === 0, "no boost item placed yet");
   await pressButton(page, "按建议放置");
-  h.check(boostCount(await lines(page)) === 1, "按建议放置 places the suggested one");
+  h.check(boostCount(await lines(page)) === suggested, "按建议放置 places the suggested count");
   for (let i = 0; i < 3; i++) await h.click(page, ...AT.plus);
-  h.check(boostCount(await lines(page)) === 4, "+ three times more");
+  h.check(boostCount(await lines(page)) === suggested + 3, "+ three times more");
   await pressButton(page, "按建议放置");
   const placed = await lines(page);
-  h.check(boostCount(placed) === 1, "按建议放置 goes back down through −");
+  h.check(boostCount(placed) === suggested, "按建议放置 goes back down through −");
   panel = await advisor(page);
-  h.check(panel.text.includes("第 4 孔，放 1 个三级幻想之星"), "the panel follows the count");
-  const chances = figureAfter(panel, "第 4 孔，放 1 个三级幻想之星") || "";
-  h.check(/^成功 [0-9.]+% · 本次爆掉 [0-9.]+%$/.test(chances), "a hole's chances per attempt: " + chances);
+  h.check(panel.text.includes("第 4 孔") && figureAfter(panel, "现在") === `${suggested} 个`, "the panel follows the count");
+  const chances = columnsAfter(panel, "现在", 3) || "";
+  h.check(new RegExp(`^${suggested} 个 · [0-9.]+% · [0-9.]+%$`).test(chances), "a hole's chances per attempt: " + chances);
   h.check((await draws(page)) === drawn, "placing draws no roll");
 
   h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));

@@ -193,3 +193,52 @@ export class KeptSession {
     this.onRefused();
   }
 }
+
+const PRICES = "furnace-prices"; // the player's prices, "stone=200,boost=14000,…"
+
+// The player's prices, kept under a key of their own: the kept session goes
+// at game over, the prices stay. A storage that refuses them costs only
+// their keeping; the game says so once through the session's notice.
+export class KeptPrices {
+  constructor(game) {
+    this.game = game;
+    this.last = null;
+  }
+
+  current() {
+    return reply(this.game, this.game._web_prices()).text();
+  }
+
+  // Prices an earlier visit kept, when they are prices; else the built-in ones.
+  restore() {
+    const store = storage();
+    let text = null;
+    try {
+      text = store && store.getItem(PRICES);
+    } catch (e) {
+      text = null;
+    }
+    if (text) {
+      const bytes = new TextEncoder().encode(text);
+      const pointer = this.game._web_buffer(bytes.length);
+      this.game.HEAPU8.set(bytes, pointer);
+      if (!this.game._web_set_prices()) console.warn("the kept prices were not prices; the built-in ones are used");
+    }
+    this.last = this.current();
+  }
+
+  // After a change: the prices as they stand, when they changed.
+  save() {
+    const now = this.current();
+    if (now === this.last) return;
+    const store = storage();
+    if (!store) return;
+    try {
+      store.setItem(PRICES, now);
+      this.last = now;
+    } catch (e) {
+      // Full storage: tried again after the next change.
+    }
+  }
+}
+

@@ -8,7 +8,7 @@ import { View, listenToFingers } from "./camera.js";
 import { fontOf, measurer, replay } from "./draw.js";
 import { Driver } from "./driver.js";
 import { testHooks } from "./hooks.js";
-import { KeptSession } from "./kept.js";
+import { KeptPrices, KeptSession } from "./kept.js";
 import { advisorWanted, hasKeyboard, listenForKeys, rememberAdvisor } from "./keys.js";
 import { fit, showLayout, viewport } from "./layout.js";
 import { Notices } from "./notice.js";
@@ -43,6 +43,7 @@ let advisor = null;
 let boxes = null;
 let numbers = null; // the module's numbers for actions, keys and draw kinds (web_numbers)
 let kept = null;
+let prices = null; // the player's prices, kept apart from the game
 let view = null; // the module's camera, as it last gave it
 let ratio = 1; // device pixels to the logical one
 let strip = false; // the advisor folded to a strip at the foot (a phone held upright)
@@ -151,8 +152,11 @@ function queuePaint() {
     paintQueued = false;
     paint();
     advisor.paint(deviceRatio());
+    // Laying the advisor out may have asked for figures worked out a slice at a time.
+    driver.schedule(game._web_next_due());
     if (strip) showStrip();
     kept.save();
+    prices.save();
   });
 }
 
@@ -404,6 +408,8 @@ function keptNotices() {
 // advisor's shown or hidden as the player left it. This tab takes the game
 // from any other first.
 function restoreKept() {
+  prices = new KeptPrices(game);
+  prices.restore();
   kept = new KeptSession(game);
   keptNotices();
   kept.take();
