@@ -30,6 +30,13 @@ std::string coins(double gold) {
 // The advisor's estimates are in thousands of gold, as the summary's.
 std::string goldOfThousands(double thousands) { return "约 " + formatChineseGold(thousands * 1000); }
 
+// A budget a stepper shows: always round, so without a point (500 万金币, 1 亿金币).
+std::string budgetText(std::int64_t gold) {
+    std::string s = formatChineseGold(static_cast<double>(gold));
+    if (const auto point = s.find(".0 "); point != std::string::npos) s.erase(point, 2);
+    return s;
+}
+
 // A chance worked out to 0.01 point, written to that.
 std::string exactPercent(double chance) { return odds::percentText(chance, 2) + "%"; }
 
@@ -158,7 +165,7 @@ void writeGoal(Writer& w, const AdvisorInput& in, const Figures& f, AdvisorConte
     w.stepper("目标孔数", in.piece != 0 ? holesText(g, in.piece) : std::to_string(g.holes) + " 孔",
               AdvisorAction::GoalHolesLower, std::min(g.holes, limit) > 0, AdvisorAction::GoalHolesRaise,
               g.holes < limit);
-    w.stepper("预算", formatChineseGold(static_cast<double>(s.budget)), AdvisorAction::BudgetLower,
+    w.stepper("预算", budgetText(s.budget), AdvisorAction::BudgetLower,
               s.budget > odds::kLeastBudget, AdvisorAction::BudgetRaise, s.budget < odds::kMostBudget);
     if (!f.goal) {
         w.note(in.autoRunning ? "自动加工停下后，这里算出在预算内达到目标的机会。"
