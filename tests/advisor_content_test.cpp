@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "advisor/advisor.h"
+#include "model/format.h"
+#include "odds/goal.h"
 #include "odds/process_odds.h"
 
 namespace furnace::advisor {
@@ -265,6 +267,100 @@ TEST(AdvisorContent, AStateSeenBeforeGivesWhatItGaveThen) {
     advisor.update(b);
     EXPECT_EQ(advisor.update(a).rows, first);
     EXPECT_EQ(fresh.update(b).rows, advisor.update(b).rows);
+}
+
+// The goal and budget for a fresh staff: the steppers, the rows held while
+// the figures are worked out, then the figures, the chart and which order
+// is cheaper by the two exact costs' difference.
+TEST(AdvisorGoal, AFreshPieceGetsItsBudgetFiguresAndTheCheaperOrder) {
+    Advisor advisor;
+    AdvisorInput in = pieceAt(1, 0, 0, Panel::Processing);
+    const AdvisorContent& waiting = advisor.update(in);
+    EXPECT_EQ(figureOf(waiting, "目标等级"), "+10");
+    EXPECT_EQ(figureOf(waiting, "目标孔数"), "全部 7 孔");
+    EXPECT_EQ(figureOf(waiting, "预算"), "500 万金币");
+    EXPECT_EQ(figureOf(waiting, "预算内达到目标的机会"), "计算中…");
+    EXPECT_TRUE(waiting.working && advisor.working());
+    const std::size_t rowsWaiting = waiting.rows.size();
+    while (!advisor.work(64)) {
+    }
+    const AdvisorContent& c = advisor.update(in);
+    EXPECT_FALSE(c.working);
+    EXPECT_EQ(c.rows.size(), rowsWaiting) << "nothing moves when the figures come";
+    const std::string chance = figureOf(c, "预算内达到目标的机会").value_or("");
+    EXPECT_TRUE(chance.ends_with("%") && chance.find('.') != std::string::npos) << chance;
+    ASSERT_TRUE(c.budgetChart);
+    EXPECT_GE(c.budgetChart->points.size(), 2U);
+    EXPECT_EQ(c.budgetChart->mark, 5'000'000);
+    const odds::PieceOdds piece({Family::SevenHole, 0, {0, 0}}, {}, {});
+    const double saving =
+        piece.expectedCost(odds::Order::ProcessFirst) - piece.expectedCost(odds::Order::PunchFirst);
+    ASSERT_GT(saving, 0) << "punching first is cheaper for a fresh piece";
+    EXPECT_TRUE(hasRow(c, Style::Figure, "先打孔后加工可省约 " + formatChineseGold(saving * 1000)));
+
+    // A piece that has the goal already.
+    in.level = 10;
+    in.holes = 7;
+    EXPECT_TRUE(hasRow(advisor.update(in), Style::Figure, "这件装备已达到目标"));
+    // A folded section is its heading alone, and costs no work.
+    Advisor folded;
+    in.level = in.holes = 0;
+    in.settings.folded |= 1U << static_cast<unsigned>(Section::Goal);
+    const AdvisorContent& f = folded.update(in);
+    EXPECT_TRUE(hasRow(f, Style::Heading, "目标与预算"));
+    EXPECT_FALSE(figureOf(f, "目标等级"));
+    EXPECT_FALSE(folded.working());
+}
+
+// A fresh 术士 who follows the cheapest plans loses all four pieces with
+// 0.9063422² × 0.8814062 × 0.8814076; the capped plans keep it under 10 %
+// and 1 %.
+TEST(AdvisorGoal, TheGameOverChanceFollowsThePlanChosen) {
+    AdvisorInput in = pieceAt(1, 0, 0, Panel::Punching);
+    in.spares = {{Family::SevenHole, 0}, {Family::Helmet, 0}, {Family::ShoeShield, 0}};
+    const struct {
+        PlanChoice plan;
+        double atMost;
+    } cases[] = {{PlanChoice::Cheapest, 0.6383}, {PlanChoice::AtMost10, 0.10}, {PlanChoice::AtMost1, 0.01}};
+    std::int64_t fewest = -1;
+    for (const auto& k : cases) {
+        in.settings.plan = k.plan;
+        Advisor advisor;
+        const AdvisorContent& c = advisor.update(in);
+        ASSERT_TRUE(c.figures.punching);
+        const double gameOver = c.figures.punching->gameOver;
+        EXPECT_LE(gameOver, k.atMost);
+        EXPECT_EQ(figureOf(c, "游戏结束的机会"), percentText(gameOver));
+        if (k.plan == PlanChoice::Cheapest) EXPECT_NEAR(gameOver, 0.9063422 * 0.9063422 * 0.8814062 * 0.8814076, 1e-4);
+        // A safer plan places more on the way.
+        std::int64_t items = 0;
+        for (const std::int64_t n : c.figures.punching->plan) items += n;
+        EXPECT_GT(items, fewest);
+        fewest = items;
+    }
+}
+
+// The price view: a stepper for each price, the material's own names, and
+// a way back to the built-in prices once one was changed.
+TEST(AdvisorPrices, EachPriceHasAStepperAndTheBuiltInOnesAreOneTapAway) {
+    AdvisorInput in;
+    in.settings.folded = 0;
+    Advisor advisor;
+    const AdvisorContent& c = advisor.update(in);
+    EXPECT_EQ(figureOf(c, "万年玄石"), "200 金币");
+    EXPECT_EQ(figureOf(c, "三级幻想之星"), "1.4 万金币");
+    EXPECT_EQ(figureOf(c, "寒铁、火铜"), "400 金币");
+    EXPECT_EQ(figureOf(c, "开天神石"), "4000 金币");
+    EXPECT_EQ(std::count_if(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Stepper; }),
+              odds::kPriceCount);
+    EXPECT_FALSE(hasRow(c, Style::Choices, ""));
+    in.settings.prices.boost = 9'000;
+    const AdvisorContent& changed = advisor.update(in);
+    EXPECT_EQ(figureOf(changed, "三级幻想之星"), "9000 金币");
+    const auto back = std::find_if(changed.rows.begin(), changed.rows.end(), [](const Row& r) {
+        return r.style == Style::Choices && r.choices.size() == 1 && r.choices[0].label == "恢复默认价格";
+    });
+    EXPECT_NE(back, changed.rows.end());
 }
 
 TEST(ProcessingHistory, KeepsWhatItTookToFirstReachTheBestLevel) {
