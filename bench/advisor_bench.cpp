@@ -71,6 +71,34 @@ void BM_Unchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_Unchanged)->Unit(benchmark::kMicrosecond);
 
+// A price or the goal changed on the punching panel of a +12 staff with four
+// holes and three spare pieces: the plans, the game-over chance, the capped
+// plan and the goal's means worked out again (the budget's distribution is
+// worked out after, in slices). Range: 0 a boost item's price, 1 the goal.
+void BM_AfterAChangeOfPriceOrGoal(benchmark::State& state) {
+    AdvisorInput in;
+    in.profession = 1;
+    in.piece = 1;
+    in.level = 12;
+    in.holes = 4;
+    in.panel = Panel::Punching;
+    in.spares = {{Family::SevenHole, 0}, {Family::Helmet, 0}, {Family::ShoeShield, 0}};
+    in.settings.plan = PlanChoice::AtMost1;
+    const bool goal = state.range(0) == 1;
+    Advisor advisor;
+    for (auto _ : state) {
+        if (goal) {
+            in.settings.goal.level = in.settings.goal.level == 13 ? 14 : 13;
+        } else {
+            in.settings.prices.boost = in.settings.prices.boost == 9'000 ? 8'000 : 9'000;
+        }
+        // Each change is new to the advisor: its caches hold the last few.
+        in.settings.prices.stone = in.settings.prices.stone % 1000 + 1;
+        benchmark::DoNotOptimize(advisor.update(in).rows.data());
+    }
+}
+BENCHMARK(BM_AfterAChangeOfPriceOrGoal)->ArgName("price0_goal1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 // The pieces of a first update of state 0: the processing figures (+10 and
 // +15), the punching figures with the family's plan, the luck figures.
 void BM_Pieces(benchmark::State& state) {
