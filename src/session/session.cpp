@@ -257,13 +257,21 @@ void Session::newGame(std::int64_t now) {
 
 DrawList Session::paint(TextMeasure& measure) const { return paintWindow(form_->w, measure); }
 
-const advisor::AdvisorContent& Session::advisorContent() {
+advisor::AdvisorInput Session::advisorInput() const {
     advisor::AdvisorInput in = advisor::inputOf(*form_);
     in.keyboard = keyboard_;
     in.frontEnd = frontEnd_;
     in.over = form_->w.closed();
     in.settings = settings_;
-    return advisor_->update(in);
+    return in;
+}
+
+const advisor::AdvisorContent& Session::advisorContent() { return advisor_->update(advisorInput()); }
+
+std::string Session::advisorStrip() {
+    advisor::AdvisorInput in = advisorInput();
+    in.settings.folded |= 1U << static_cast<unsigned>(advisor::Section::Goal);
+    return advisor_->update(in).strip;
 }
 
 AdvisorPanel Session::advisorPanel(TextMeasure& measure, double height, double scroll) {

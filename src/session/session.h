@@ -84,6 +84,9 @@ public:
     // The advisor's content for the game as it stands (cheap when nothing it
     // reads changed), and its panel at a height, scrolled.
     const advisor::AdvisorContent& advisorContent();
+    // The header folded to one line, for a phone's strip: it asks for no
+    // figure the strip does not show (the budget's are left alone).
+    std::string advisorStrip();
     AdvisorPanel advisorPanel(TextMeasure& measure, double height, double scroll);
     // The panel as the player sees it where the front end has `room` for it
     // (advisorHeight), scrolled as the player scrolled it, the scroll kept
@@ -141,6 +144,7 @@ private:
 
     bool refused() const { return ended_ || box_.has_value(); }
     bool changeSettings(AdvisorAction action);
+    advisor::AdvisorInput advisorInput() const;
     bool workAdvisor();
     bool scrollAdvisor(double by);
     bool catchUp(std::int64_t now);

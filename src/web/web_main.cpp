@@ -182,7 +182,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_view() {
 // The advisor folded to one line, for a phone's strip.
 EMSCRIPTEN_KEEPALIVE const char* web_strip() {
     Encoder e;
-    e.text(session().advisorContent().strip);
+    e.text(session().advisorStrip());
     return reply(e);
 }
 

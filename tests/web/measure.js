@@ -99,6 +99,30 @@ async function firstVisit(browser, url, profile) {
   if (await page.$("#advisor-strip:not([hidden])")) await page.tap("#advisor-strip");
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
   timing.advisor = await page.evaluate(() => window.furnace.advisor().ms);
+  // The budget figures, worked out a slice at a time on the profile's own
+  // processor: for the goal +10 from the piece's choice (begun above), then
+  // for +15 from the last press of the goal level's +.
+  if (profile.cpu) await cdp.send("Emulation.setCPUThrottlingRate", { rate: profile.cpu });
+  const budgetDone = () => page.waitForFunction(() => !window.furnace.advisor().text.includes("计算中…"), { polling: 20, timeout: 60000 });
+  const since = (t0) => page.evaluate((t) => {
+    const tasks = window.__longTasks.filter((x) => x.start >= t);
+    return { ms: performance.now() - t, longest: tasks.reduce((a, x) => Math.max(a, x.ms), 0) };
+  }, t0);
+  let t0 = await page.evaluate(() => performance.now());
+  await budgetDone();
+  timing.budget10 = await since(t0);
+  const panel = await page.$("#advisor-screen");
+  const plus = (await page.evaluate(() => window.furnace.advisor().buttons)).find((b) => b.label === "+");
+  const at = await panel.boundingBox();
+  for (let i = 0; i < 5; i++) {
+    t0 = await page.evaluate(() => performance.now());
+    if (profile.touch) await page.touchscreen.tap(at.x + plus.x + plus.w / 2, at.y + plus.y + plus.h / 2);
+    else await page.mouse.click(at.x + plus.x + plus.w / 2, at.y + plus.y + plus.h / 2);
+  }
+  await budgetDone();
+  timing.budget15 = await since(t0);
+  timing.goal = await page.evaluate(() => { const t = window.furnace.advisor().text; return t[t.indexOf("目标等级") + 2]; });
+  if (profile.cpu) await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   const files = [];
   for (const [id, u] of urls) files.push({ url: u.replace(url, ""), bytes: bytes.get(id) || 0 });
   await context.close();
@@ -158,6 +182,15 @@ function report(name, profile, runs) {
       console.log(`    ${ms(e.start)} ${ms(e.end)} ${kb(e.bytes)}  ${name}`);
     }
     for (const t of middle.timing.tasks) console.log(`    task ${ms(t.start)} ${ms(t.start + t.ms)}`);
+  }
+  for (const [key, what] of [["budget10", "+10, all holes"], ["budget15", "+15, all holes"]]) {
+    const b = runs.map((r) => r.timing[key]);
+    console.log(
+      `  the budget figures for ${what}: median ${median(b.map((x) => x.ms)).toFixed(0)} ms` +
+        ` (${b.map((x) => x.ms.toFixed(0)).join(", ")}); longest task over 50 ms in that time: ` +
+        `${Math.max(...b.map((x) => x.longest)).toFixed(0)} ms (0: none)` +
+        (key === "budget15" ? `; the goal read ${runs[0].timing.goal}` : "")
+    );
   }
   const advisor = runs.map((r) => r.timing.advisor);
   console.log(

@@ -152,9 +152,9 @@ function queuePaint() {
     paintQueued = false;
     paint();
     advisor.paint(deviceRatio());
+    if (strip) showStrip();
     // Laying the advisor out may have asked for figures worked out a slice at a time.
     driver.schedule(game._web_next_due());
-    if (strip) showStrip();
     kept.save();
     prices.save();
   });
