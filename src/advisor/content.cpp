@@ -149,8 +149,13 @@ BudgetChart budgetChartOf(const odds::BudgetFigures& f, std::int64_t budget) {
     c.points = f.chart;
     c.mark = budget;
     if (!c.points.empty()) {
-        c.axis = {"0", coins(static_cast<double>(c.points[c.points.size() / 2].budget)),
-                  coins(static_cast<double>(c.points.back().budget))};
+        // The chart's budgets are round: no point on the axis.
+        const auto round = [](std::int64_t gold) {
+            std::string s = budgetText(gold);
+            s.resize(s.size() - std::string_view("金币").size());
+            return s;
+        };
+        c.axis = {"0", round(c.points[c.points.size() / 2].budget), round(c.points.back().budget)};
     }
     return c;
 }
