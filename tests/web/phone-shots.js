@@ -24,7 +24,12 @@ const SCREENS = [
     for (const screen of SCREENS) {
       const page = await h.open(browser, server.url, { ...screen, ratio: 2, touch: true, clock: true });
       const shot = (suffix) => page.screenshot({ path: path.join(folder, `${screen.name}${suffix}.png`) });
-      const settle = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+      // A frame, and the advisor's budget figures, worked out a slice at a time, in it.
+      const settle = async () => {
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+        await page.waitForFunction(() => !furnace.advisor().text.includes("计算中…"), { polling: 50 });
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+      };
       await page.waitForNetworkIdle({ idleTime: 300 });
       await page.evaluate(() => furnace.script([0, 0]));
       // The sorcerer's first piece, processed twice, then the punching furnace.

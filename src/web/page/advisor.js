@@ -22,6 +22,7 @@ export class AdvisorPanel {
     this.scroll = 0;
     this.shownKey = "";
     this.folded = false; // into the page's strip: nothing of the panel is shown
+    this.laidOut = () => {}; // after each layout: it may have asked for figures worked out in slices
   }
 
   get shown() {
@@ -51,6 +52,7 @@ export class AdvisorPanel {
     this.scroll = r.f64();
     const ops = readOps(r);
     this.ms = performance.now() - asked;
+    this.laidOut();
     const ratio = deviceRatio * this.scale;
     const key = `${ratio}/${this.height}/${this.scroll}/${JSON.stringify(ops)}`;
     if (key === this.shownKey && !force) return;

@@ -41,7 +41,11 @@ export function fit({ width, height }, advisorShown, lines = 0) {
   const sized = (scale) => ({ width: GAME.width * scale, height: GAME.height * scale });
   const k = Math.min(1, (width - 2 * PAD) / ADVISOR_WIDTH);
   if (advisorShown && pair >= 0.8 * alone) {
-    return { scale: pair, box: sized(pair), beside: true, strip: false, advisor: { scale: pair, height: room.height / pair } };
+    // A short, wide screen (a phone held sideways) bounds the game by its
+    // height: the width left over goes to the advisor, up to its own size,
+    // so that its text is read at a size an eye can read.
+    const side = Math.min(1, Math.max(pair, (room.width - GAP - GAME.width * pair) / ADVISOR_WIDTH));
+    return { scale: pair, box: sized(pair), beside: true, strip: false, advisor: { scale: side, height: room.height / side } };
   }
   if (alone < READABLE) {
     const box = { width: room.width, height: room.height - (advisorShown ? STRIP + GAP : 0) };

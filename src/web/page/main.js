@@ -153,8 +153,6 @@ function queuePaint() {
     paint();
     advisor.paint(deviceRatio());
     if (strip) showStrip();
-    // Laying the advisor out may have asked for figures worked out a slice at a time.
-    driver.schedule(game._web_next_due());
     kept.save();
     prices.save();
   });
@@ -501,6 +499,8 @@ async function main() {
   pictures.onSharper = queuePaint;
   advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
   advisor.onAction = (action) => driver.act(action);
+  // Its figures worked out a slice at a time, on the page's one timer.
+  advisor.laidOut = () => driver.schedule(game._web_next_due());
   boxes = new BoxLayer(game, boxEl, document.getElementById("box-screen"), pictures);
   game._web_set_keyboard(hasKeyboard() ? 1 : 0);
   window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures, boxes, view, canvas }));
