@@ -74,7 +74,9 @@ BENCHMARK(BM_Unchanged)->Unit(benchmark::kMicrosecond);
 // A price or the goal changed on the punching panel of a +12 staff with four
 // holes and three spare pieces: the plans, the game-over chance, the capped
 // plan and the goal's means worked out again (the budget's distribution is
-// worked out after, in slices). Range: 0 a boost item's price, 1 the goal.
+// worked out after, in slices). Range: 0 a boost item's price, 1 the goal,
+// 2 the boost item at the least price a player can set (1 or 2 coins),
+// where the search over counts runs furthest.
 void BM_AfterAChangeOfPriceOrGoal(benchmark::State& state) {
     AdvisorInput in;
     in.profession = 1;
@@ -89,6 +91,8 @@ void BM_AfterAChangeOfPriceOrGoal(benchmark::State& state) {
     for (auto _ : state) {
         if (goal) {
             in.settings.goal.level = in.settings.goal.level == 13 ? 14 : 13;
+        } else if (state.range(0) == 2) {
+            in.settings.prices.boost = in.settings.prices.boost == 1 ? 2 : 1;
         } else {
             in.settings.prices.boost = in.settings.prices.boost == 9'000 ? 8'000 : 9'000;
         }
@@ -97,7 +101,7 @@ void BM_AfterAChangeOfPriceOrGoal(benchmark::State& state) {
         benchmark::DoNotOptimize(advisor.update(in).rows.data());
     }
 }
-BENCHMARK(BM_AfterAChangeOfPriceOrGoal)->ArgName("price0_goal1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfterAChangeOfPriceOrGoal)->ArgName("price0_goal1_cheapest2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The pieces of a first update of state 0: the processing figures (+10 and
 // +15), the punching figures with the family's plan, the luck figures.

@@ -25,7 +25,9 @@ private:
 };
 
 Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
-    switch (in.ConsumeIntegralInRange(0, 10)) {
+    switch (in.ConsumeIntegralInRange(0, 11)) {
+        case 11:
+            return {Event::AdvisorSetting, 0, 0, in.ConsumeIntegralInRange<std::int64_t>(0, 63)};
         case 8: {
             const double x = in.ConsumeIntegralInRange(0, kClientWidth - 1);
             const double y = in.ConsumeIntegralInRange(0, kClientHeight - 1);

@@ -96,6 +96,8 @@ std::string describe(const Event& e) {
             return "speed " + std::to_string(e.ms % 4);
         case Event::PlaceSuggested:
             return "按建议放置";
+        case Event::AdvisorSetting:
+            return "the advisor's setting " + std::to_string(e.ms);
         case Event::FingerDown:
             return "finger down at " + std::to_string(e.x) + ", " + std::to_string(e.y) + " reaching " +
                    std::to_string(e.ms);
@@ -153,6 +155,13 @@ bool Monkey::apply(const Event& e) {
         case Event::PlaceSuggested:
             s.act(AdvisorAction::PlaceSuggested, clock_);
             break;
+        case Event::AdvisorSetting: {
+            constexpr auto first = static_cast<std::int64_t>(AdvisorAction::FoldFirst);
+            constexpr auto count = static_cast<std::int64_t>(AdvisorAction::Last) - first + 1;
+            s.act(static_cast<AdvisorAction>(first + (e.ms % count + count) % count), clock_);
+            if (s.advisorShown()) s.advisorContent();
+            break;
+        }
         case Event::FingerDown:
             s.fingerDown(e.x, e.y, static_cast<double>(e.ms), clock_);
             break;
@@ -200,13 +209,15 @@ Event Monkey::randomEvent(std::uint64_t (*next)(void*), void* state) const {
     const auto pick = [&] { return next(state); };
     // Now and then what a player does beside the game.
     if (pick() % 50 == 0) {
-        switch (pick() % 4) {
+        switch (pick() % 5) {
             case 0:
                 return {Event::RightClick, 0, 0, 0};
             case 1:
                 return {Event::ToggleAdvisor, 0, 0, 0};
             case 2:
                 return {Event::Speed, 0, 0, static_cast<std::int64_t>(pick() % 4)};
+            case 3:
+                return {Event::AdvisorSetting, 0, 0, static_cast<std::int64_t>(pick() % 64)};
             default:
                 return {Event::PlaceSuggested, 0, 0, 0};
         }

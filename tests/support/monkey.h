@@ -36,7 +36,9 @@ std::unique_ptr<RandomSource> makeRolls(Rolls kind, std::uint64_t seed);
 // One event of a monkey: a click at a point, time passing, or what the
 // player does beside the game: a right-click (the menu, which leaves the
 // game alone), F2 on the advisor, a speed chosen for auto runs (`ms` holds
-// its number), or the advisor's 按建议放置; or a finger: down at a point
+// its number), the advisor's 按建议放置 or one of its settings (a fold, a
+// stepper's press, a plan: `ms` counts from AdvisorAction::FoldFirst); or a
+// finger: down at a point
 // (reaching `ms` logical pixels), lifted, or moved off (a pan).
 struct Event {
     enum Kind {
@@ -46,6 +48,7 @@ struct Event {
         ToggleAdvisor,
         Speed,
         PlaceSuggested,
+        AdvisorSetting,
         FingerDown,
         FingerUp,
         FingerMoved
