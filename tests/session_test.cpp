@@ -494,6 +494,14 @@ TEST(SessionSaved, AnythingButAWholeSessionOfThisLayoutIsRefused) {
     };
     std::string noFlag = good;
     noFlag.back() = 2;  // the advisor's visibility
+    // The advisor's settings, five numbers of eight bytes before that flag.
+    const auto setting = [&](std::size_t which, std::int64_t value) {
+        std::string bytes = good;
+        const std::size_t at = bytes.size() - 1 - 8 * (5 - which);
+        for (std::size_t i = 0; i < 8; ++i)
+            bytes[at + i] = static_cast<char>(static_cast<std::uint64_t>(value) >> (8 * i) & 0xFF);
+        return bytes;
+    };
     const std::string_view magic = "FURNACE-SESSION";
     std::string older = good;
     older[magic.size()] = 0;  // layout 0
@@ -513,6 +521,11 @@ TEST(SessionSaved, AnythingButAWholeSessionOfThisLayoutIsRefused) {
         {"one byte more", good + "x", "bytes after the saved session"},
         {"a level out of range", tampered([](Form1& f) { f.s.jgdj(1) = 16; }), "a level out of range"},
         {"a flag that is no flag", noFlag, "a flag is neither 0 nor 1"},
+        {"a goal past +15", setting(0, 16), "a goal level out of range"},
+        {"a goal of eight holes", setting(1, 8), "a goal's holes out of range"},
+        {"a budget of nothing", setting(2, 0), "a budget out of range"},
+        {"no such plan", setting(3, 3), "no such plan"},
+        {"a section that is none", setting(4, 64), "no such sections"},
         {"a caption the size of a book",
          tampered([](Form1& f) { f.w.setCaption("zbmz", std::string(5000, 'x')); }), "a caption too long"},
         {"two panels at once", tampered([](Form1& f) { f.w.show("dkjm"); }),
