@@ -101,7 +101,10 @@ void BM_AfterAChangeOfPriceOrGoal(benchmark::State& state) {
         benchmark::DoNotOptimize(advisor.update(in).rows.data());
     }
 }
-BENCHMARK(BM_AfterAChangeOfPriceOrGoal)->ArgName("price0_goal1_cheapest2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfterAChangeOfPriceOrGoal)
+    ->ArgName("price0_goal1_cheapest2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 // The pieces of a first update of state 0: the processing figures (+10 and
 // +15), the punching figures with the family's plan, the luck figures.

@@ -165,10 +165,11 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
         const char* gold;  // 90 coins an attempt, as the column writes it
     };
     const odds::Distribution d = odds::attemptsDistribution(odds::ProcessChain({0, 0}, 10));
-    for (const Case k :
-         {Case{100, true, "比 77.7% 的玩家运气好", "9000"}, Case{254, true, "比 50.1% 的玩家运气好", "2.3 万"},
-          Case{257, false, "比 49.7% 的玩家运气好", "2.3 万"}, Case{2000, false, "比 0.35% 的玩家运气好", "18.0 万"},
-          Case{20000, false, "比 <0.0001% 的玩家运气好", "180.0 万"}}) {
+    for (const Case k : {Case{100, true, "比 77.7% 的玩家运气好", "9000"},
+                         Case{254, true, "比 50.1% 的玩家运气好", "2.3 万"},
+                         Case{257, false, "比 49.7% 的玩家运气好", "2.3 万"},
+                         Case{2000, false, "比 0.35% 的玩家运气好", "18.0 万"},
+                         Case{20000, false, "比 <0.0001% 的玩家运气好", "180.0 万"}}) {
         AdvisorInput in = pieceAt(1, 10, -5, Panel::Processing);
         const auto gold = static_cast<double>(90 * k.attempts);
         in.luck = {true, 0, 0, 10, k.attempts, gold, k.attempts, gold};
@@ -181,8 +182,7 @@ TEST(AdvisorContent, LuckSaysWhichWayAndByHowMuch) {
         EXPECT_EQ(row->text, k.verdict) << k.attempts;
         EXPECT_EQ(row->colour, k.lucky ? kLuckyColour : kUnluckyColour);
         EXPECT_EQ(columnsOf(c, "从 +0 首次到 +10"), "次数 | 金币");
-        EXPECT_EQ(columnsOf(c, "你", "从 +0 首次到 +10"),
-                  std::to_string(k.attempts) + " | " + k.gold);
+        EXPECT_EQ(columnsOf(c, "你", "从 +0 首次到 +10"), std::to_string(k.attempts) + " | " + k.gold);
 
         // The chart: the exact distribution in bars, the player marked on it.
         ASSERT_TRUE(c.chart);
@@ -205,8 +205,9 @@ TEST(AdvisorContent, NoLuckLineBeforeTheFirstLevelGained) {
     EXPECT_FALSE(c.chart);
     EXPECT_FALSE(c.figures.luck);
     EXPECT_TRUE(hasRow(c, Style::Heading, "运气"));
-    EXPECT_FALSE(std::any_of(c.rows.begin(), c.rows.end(),
-                             [](const Row& r) { return r.style == Style::Figure && r.text.starts_with("比 "); }));
+    EXPECT_FALSE(std::any_of(c.rows.begin(), c.rows.end(), [](const Row& r) {
+        return r.style == Style::Figure && r.text.starts_with("比 ");
+    }));
 }
 
 TEST(AdvisorContent, PunchingSuggestsTheCheapestPlansCount) {
@@ -331,7 +332,8 @@ TEST(AdvisorGoal, TheGameOverChanceFollowsThePlanChosen) {
         const double gameOver = c.figures.punching->gameOver;
         EXPECT_LE(gameOver, k.atMost);
         EXPECT_EQ(figureOf(c, "游戏结束的机会"), percentText(gameOver));
-        if (k.plan == PlanChoice::Cheapest) EXPECT_NEAR(gameOver, 0.9063422 * 0.9063422 * 0.8814062 * 0.8814076, 1e-4);
+        if (k.plan == PlanChoice::Cheapest)
+            EXPECT_NEAR(gameOver, 0.9063422 * 0.9063422 * 0.8814062 * 0.8814076, 1e-4);
         // A safer plan places more on the way.
         std::int64_t items = 0;
         for (const std::int64_t n : c.figures.punching->plan) items += n;
@@ -351,8 +353,9 @@ TEST(AdvisorPrices, EachPriceHasAStepperAndTheBuiltInOnesAreOneTapAway) {
     EXPECT_EQ(figureOf(c, "三级幻想之星"), "1.4 万金币");
     EXPECT_EQ(figureOf(c, "寒铁、火铜"), "400 金币");
     EXPECT_EQ(figureOf(c, "开天神石"), "4000 金币");
-    EXPECT_EQ(std::count_if(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Stepper; }),
-              odds::kPriceCount);
+    EXPECT_EQ(
+        std::count_if(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.style == Style::Stepper; }),
+        odds::kPriceCount);
     EXPECT_FALSE(hasRow(c, Style::Choices, ""));
     in.settings.prices.boost = 9'000;
     const AdvisorContent& changed = advisor.update(in);

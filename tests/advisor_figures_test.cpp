@@ -105,7 +105,8 @@ TEST_P(AdvisorFigures, AreTheOddsEnginesOwn) {
         EXPECT_EQ(u.suggested, fresh);
         EXPECT_DOUBLE_EQ(u.completion, run.full);
         EXPECT_NEAR(u.finishCost, run.costPerCompleted, 1e-9 * run.costPerCompleted);
-        EXPECT_NEAR(u.destructionCost, odds::punchOdds(fam, 0, *plan).costPerCompleted, 1e-9 * run.costPerCompleted);
+        EXPECT_NEAR(u.destructionCost, odds::punchOdds(fam, 0, *plan).costPerCompleted,
+                    1e-9 * run.costPerCompleted);
     } else {
         // A processed piece is worth more than a fresh one: never fewer items, never likelier lost.
         EXPECT_GE(u.suggested, fresh);

@@ -336,12 +336,15 @@ TEST(SessionAdvisor, SettingsStepWithinTheirRangesAndComeBackWithTheSession) {
     } steps[] = {
         {AdvisorAction::GoalLevelRaise, 6, "the goal's level stops at +15",
          [](const auto& s) { return s.goal.level == 15; }, true},
-        {AdvisorAction::GoalHolesLower, 2, "down from all seven", [](const auto& s) { return s.goal.holes == 5; }},
+        {AdvisorAction::GoalHolesLower, 2, "down from all seven",
+         [](const auto& s) { return s.goal.holes == 5; }},
         {AdvisorAction::GoalHolesRaise, 1, "one up", [](const auto& s) { return s.goal.holes == 6; }},
         {AdvisorAction::GoalHolesRaise, 3, "seven is all of them",
          [](const auto& s) { return s.goal.holes == kMostHoles; }, true},
-        {AdvisorAction::BudgetRaise, 1, "500 万 to 1000 万", [](const auto& s) { return s.budget == 10'000'000; }},
-        {AdvisorAction::BudgetLower, 40, "down to 1 万", [](const auto& s) { return s.budget == 10'000; }, true},
+        {AdvisorAction::BudgetRaise, 1, "500 万 to 1000 万",
+         [](const auto& s) { return s.budget == 10'000'000; }},
+        {AdvisorAction::BudgetLower, 40, "down to 1 万", [](const auto& s) { return s.budget == 10'000; },
+         true},
         {advisorAction(AdvisorAction::PriceRaiseFirst, 1), 1, "a boost item 14 000 to 15 000",
          [](const auto& s) { return s.prices.boost == 15'000; }},
         {advisorAction(AdvisorAction::PriceLowerFirst, 1), 6, "then down to 9 000 (14, 13 … 10, 9)",
@@ -400,8 +403,9 @@ TEST(SessionAdvisor, BudgetFiguresComeSliceBySliceAndAreKeptOnceDone) {
     Staff g(5);
     const auto chance = [&] {
         const auto& rows = g.s.advisorContent().rows;
-        const auto r = std::find_if(rows.begin(), rows.end(),
-                                    [](const advisor::Row& row) { return row.text == "预算内达到目标的机会"; });
+        const auto r = std::find_if(rows.begin(), rows.end(), [](const advisor::Row& row) {
+            return row.text == "预算内达到目标的机会";
+        });
         return r == rows.end() ? std::string("none") : r->figure;
     };
     EXPECT_EQ(chance(), "计算中…");

@@ -34,12 +34,14 @@ void Advisor::prepare(int streak) {
 }
 
 const odds::PieceOdds& Advisor::pieceOdds(const GoalKey& key) {
-    return *pieces_.get(key, [&] { return std::make_shared<const odds::PieceOdds>(key.state, key.goal, key.prices); });
+    return *pieces_.get(
+        key, [&] { return std::make_shared<const odds::PieceOdds>(key.state, key.goal, key.prices); });
 }
 
 Figures::Budget Advisor::budgetOf(const GoalKey& key, std::int64_t budget) {
     using State = Figures::Budget::State;
-    const auto found = std::find_if(budgets_.begin(), budgets_.end(), [&](const BudgetWork& w) { return w.key == key; });
+    const auto found =
+        std::find_if(budgets_.begin(), budgets_.end(), [&](const BudgetWork& w) { return w.key == key; });
     if (found != budgets_.end()) {
         if (found->budget->tooLong()) return {State::TooLong, std::nullopt};
         return {State::Ready, odds::figuresOf(*found->budget, *found->odds, budget, kBudgetChartPoints)};
@@ -82,9 +84,10 @@ const AdvisorContent& Advisor::update(const AdvisorInput& in) {
             odds::Goal goal = settings.goal;
             if (in.holes >= odds::goalHoles(goal, f)) goal.holes = kMostHoles;
             const odds::PieceOdds& piece = pieceOdds({state, goal, settings.prices});
-            const odds::PiecePlan plan = settings.plan == PlanChoice::Cheapest
-                                             ? piece.plan(odds::Order::PunchFirst)
-                                             : piece.cappedPlan(odds::Order::PunchFirst, in.spares, capOf(settings.plan));
+            const odds::PiecePlan plan =
+                settings.plan == PlanChoice::Cheapest
+                    ? piece.plan(odds::Order::PunchFirst)
+                    : piece.cappedPlan(odds::Order::PunchFirst, in.spares, capOf(settings.plan));
             figures.punching = punchingFigures(
                 piece, in.boosts, plan, odds::gameOverChance(plan.loss, in.spares, goal, settings.prices));
         }

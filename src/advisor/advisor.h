@@ -91,8 +91,8 @@ private:
 
     std::optional<AdvisorInput> last_;
     AdvisorContent content_;
-    Memo<std::tuple<int, int, int>, ProcessingFigures, 64> processing_;          // level, streak, grade
-    Memo<std::tuple<int, int, int, Quantity>, Spread, 16> spreads_;              // level, streak, target
+    Memo<std::tuple<int, int, int>, ProcessingFigures, 64> processing_;  // level, streak, grade
+    Memo<std::tuple<int, int, int, Quantity>, Spread, 16> spreads_;      // level, streak, target
     Memo<GoalKey, std::shared_ptr<const odds::PieceOdds>, 8> pieces_;
     Memo<std::tuple<bool, int, int, int, std::int64_t>, std::optional<LuckFigures>, 4> luck_;
     std::optional<BudgetWork> working_;

@@ -84,8 +84,8 @@ public:
     void note(std::string text) { add(Style::Note, kNoteColour, std::move(text), ""); }
     void finding(std::string text, Rgb colour) { add(Style::Figure, colour, std::move(text), ""); }
     void place(Style s) { add(s, kTextColour, "", ""); }
-    void stepper(std::string text, std::string figure, AdvisorAction lower, bool canLower, AdvisorAction raise,
-                 bool canRaise) {
+    void stepper(std::string text, std::string figure, AdvisorAction lower, bool canLower,
+                 AdvisorAction raise, bool canRaise) {
         add(Style::Stepper, kTextColour, std::move(text), std::move(figure));
         Row& r = rows.back();
         r.lower = lower;
@@ -170,8 +170,8 @@ void writeGoal(Writer& w, const AdvisorInput& in, const Figures& f, AdvisorConte
     w.stepper("目标孔数", in.piece != 0 ? holesText(g, in.piece) : std::to_string(g.holes) + " 孔",
               AdvisorAction::GoalHolesLower, std::min(g.holes, limit) > 0, AdvisorAction::GoalHolesRaise,
               g.holes < limit);
-    w.stepper("预算", budgetText(s.budget), AdvisorAction::BudgetLower,
-              s.budget > odds::kLeastBudget, AdvisorAction::BudgetRaise, s.budget < odds::kMostBudget);
+    w.stepper("预算", budgetText(s.budget), AdvisorAction::BudgetLower, s.budget > odds::kLeastBudget,
+              AdvisorAction::BudgetRaise, s.budget < odds::kMostBudget);
     if (!f.goal) {
         w.note(in.autoRunning ? "自动加工停下后，这里算出在预算内达到目标的机会。"
                               : "选一件装备后，这里算出在预算内达到目标的机会。");
@@ -187,7 +187,8 @@ void writeGoal(Writer& w, const AdvisorInput& in, const Figures& f, AdvisorConte
                 // The rows the figures will fill, so that nothing below moves
                 // under the player's finger when they come.
                 w.line("预算内达到目标的机会", "计算中…");
-                for (const char* label : {"五成把握需要的预算", "九成把握需要的预算", "平均花费"}) w.line(label, "…");
+                for (const char* label : {"五成把握需要的预算", "九成把握需要的预算", "平均花费"})
+                    w.line(label, "…");
                 w.place(Style::BudgetChart);
                 c.budgetChart = BudgetChart{};
                 c.working = true;
@@ -211,9 +212,10 @@ void writeGoal(Writer& w, const AdvisorInput& in, const Figures& f, AdvisorConte
     }
     // Both still to do: which first, and what it saves.
     if (f.goal->saving * 1000 >= 0.5) {
-        w.finding((f.goal->cheaper == odds::Order::PunchFirst ? "先打孔后加工可省约 " : "先加工后打孔可省约 ") +
-                      formatChineseGold(f.goal->saving * 1000),
-                  kLuckyColour);
+        w.finding(
+            (f.goal->cheaper == odds::Order::PunchFirst ? "先打孔后加工可省约 " : "先加工后打孔可省约 ") +
+                formatChineseGold(f.goal->saving * 1000),
+            kLuckyColour);
     }
 }
 
@@ -260,7 +262,9 @@ void writePunching(Writer& w, const AdvisorInput& in, const PunchingFigures& p) 
     w.line("打满本件预计花费", goldOfThousands(p.finishCost));
     w.line("爆掉损失约", formatChineseGold(p.destructionCost * 1000));
     w.line("游戏结束的机会", percentText(p.gameOver));
-    w.note("游戏结束：这件和还剩的装备全在打到目标孔数前爆掉。爆掉的装备换一件新的打孔，再加工回现在的等级；花费按“价格”一节的价格估算。");
+    w.note(
+        "游戏结束：这件和还剩的装备全在打到目标孔数前爆掉。爆掉的装备换一件新的打孔，再加工回现在的等级；花费"
+        "按“价格”一节的价格估算。");
 }
 
 LuckChart chartOf(const ProcessingHistory& r, const LuckFigures& l) {
@@ -302,7 +306,9 @@ std::string priceLabel(int index) {
 
 void writePrices(Writer& w, const AdvisorInput& in) {
     if (!w.section(Section::Prices, "价格")) return;
-    w.note("你的市场上每样东西值多少金币（材料按一份算）。顾问的花费、方案和预算都按这些价格；统计窗口仍是游戏自己的估算。");
+    w.note(
+        "你的市场上每样东西值多少金币（材料按一份算）。顾问的花费、方案和预算都按这些价格；统计窗口仍是游戏自"
+        "己的估算。");
     const odds::Prices& p = in.settings.prices;
     for (int i = 0; i < odds::kPriceCount; ++i) {
         const std::int64_t price = odds::priceAt(p, i);

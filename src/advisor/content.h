@@ -21,15 +21,15 @@ inline constexpr Rgb kLuckyColour{120, 230, 120};
 inline constexpr Rgb kUnluckyColour{247, 137, 137};
 
 enum class Style {
-    Heading,     // a section's title; a press folds or unfolds the section
-    Subheading,  // a group within a section; its columns name the columns below
-    Normal,      // a label, its figure (if any) right-aligned on the same line
-    Columns,     // a label and figures in the columns its subheading named
-    Figure,      // a line that is itself the finding, drawn larger
-    Note,        // a remark in smaller type; wraps
-    Stepper,     // a label, − its figure +
-    Choices,     // a row of buttons, one of them chosen
-    Chart,       // the luck chart is drawn here
+    Heading,      // a section's title; a press folds or unfolds the section
+    Subheading,   // a group within a section; its columns name the columns below
+    Normal,       // a label, its figure (if any) right-aligned on the same line
+    Columns,      // a label and figures in the columns its subheading named
+    Figure,       // a line that is itself the finding, drawn larger
+    Note,         // a remark in smaller type; wraps
+    Stepper,      // a label, − its figure +
+    Choices,      // a row of buttons, one of them chosen
+    Chart,        // the luck chart is drawn here
     BudgetChart,  // the chart of chance against budget is drawn here
 };
 
@@ -82,7 +82,8 @@ struct BudgetChart {
     friend bool operator==(const BudgetChart& a, const BudgetChart& b) {
         if (a.mark != b.mark || a.axis != b.axis || a.points.size() != b.points.size()) return false;
         for (std::size_t i = 0; i < a.points.size(); ++i) {
-            if (a.points[i].budget != b.points[i].budget || a.points[i].chance.value() != b.points[i].chance.value())
+            if (a.points[i].budget != b.points[i].budget ||
+                a.points[i].chance.value() != b.points[i].chance.value())
                 return false;
         }
         return true;

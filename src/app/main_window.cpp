@@ -198,7 +198,8 @@ void MainWindow::followAdvisor() {
     canvas_->rearm();
     if (session_.advisorSettings().prices != keptPrices_) {
         keptPrices_ = session_.advisorSettings().prices;
-        QSettings().setValue(QStringLiteral("advisor/prices"), QString::fromStdString(odds::pricesText(keptPrices_)));
+        QSettings().setValue(QStringLiteral("advisor/prices"),
+                             QString::fromStdString(odds::pricesText(keptPrices_)));
     }
 }
 

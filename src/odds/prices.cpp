@@ -40,7 +40,7 @@ void setPriceAt(Prices& p, int index, std::int64_t price) {
 std::int64_t steppedPrice(std::int64_t price, bool up) {
     // Two-figure heads of a decade; below 10 every whole coin.
     static constexpr std::array<std::int64_t, 21> kHeads = {10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25,
-                                                           28, 30, 35, 40, 45, 50, 60, 70, 80, 90};
+                                                            28, 30, 35, 40, 45, 50, 60, 70, 80, 90};
     const auto next = [&](std::int64_t v) {
         if (v < 10) return v + 1;
         std::int64_t scale = 1;
@@ -70,7 +70,9 @@ std::string pricesText(const Prices& p) {
 std::optional<Prices> pricesFromText(std::string_view text) {
     Prices p;
     for (int index = 0; index < kPriceCount; ++index) {
-        const std::string key = index == 0 ? "stone=" : index == 1 ? "boost=" : "tier" + std::to_string(index - 1) + "=";
+        const std::string key = index == 0   ? "stone="
+                                : index == 1 ? "boost="
+                                             : "tier" + std::to_string(index - 1) + "=";
         if (text.substr(0, key.size()) != key) return std::nullopt;
         text.remove_prefix(key.size());
         std::int64_t v = 0;

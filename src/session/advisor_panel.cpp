@@ -25,9 +25,9 @@ constexpr double kScrollThumb = 16;
 constexpr double kChartHeight = 134;  // a band for the mark's label, the bars, the axis
 constexpr double kButtonHeight = 26;
 constexpr double kStepperHeight = 34;
-constexpr double kStepWidth = 40;      // a stepper's − and +: finger-sized
-constexpr double kStepFigure = 100;    // the figure between them
-constexpr double kColumnWidth = 72;    // a column of figures, right-aligned
+constexpr double kStepWidth = 40;    // a stepper's − and +: finger-sized
+constexpr double kStepFigure = 100;  // the figure between them
+constexpr double kColumnWidth = 72;  // a column of figures, right-aligned
 constexpr double kLineHeight = 17;
 constexpr double kNoteLineHeight = 14;
 
@@ -65,8 +65,8 @@ public:
         if (!h.title.empty()) {
             // 按建议放置 stays in reach however far the panel scrolls.
             if (content.suggestedBoosts) {
-                button({right_ - 104, y + 1, 104, kButtonHeight - 4}, "按建议放置", AdvisorAction::PlaceSuggested,
-                       false, !content.placeable);
+                button({right_ - 104, y + 1, 104, kButtonHeight - 4}, "按建议放置",
+                       AdvisorAction::PlaceSuggested, false, !content.placeable);
                 y += 4;
             }
             text(h.title, song(9, true), advisor::kHeadingColour, left_, y + 12);
@@ -236,7 +236,8 @@ private:
         for (std::size_t i = 0; i < c.points.size(); ++i) {
             const double h = std::clamp(c.points[i].chance.value(), 0.0, 1.0) * (box.height - 4);
             const bool within = c.points[i].budget <= c.mark;
-            fill({box.left + static_cast<double>(i) * barWidth + 0.5, bottom - h, std::max(1.0, barWidth - 1), h},
+            fill({box.left + static_cast<double>(i) * barWidth + 0.5, bottom - h, std::max(1.0, barWidth - 1),
+                  h},
                  within ? kInBudgetBar : kBar);
         }
         text("100%", kNote, advisor::kNoteColour, box.left + 2, box.top + 10);
@@ -251,8 +252,9 @@ private:
         }
         for (std::size_t i = 0; i < c.axis.size(); ++i) {
             const double w = m_.width(kNote, c.axis[i]);
-            const double x = i == 0 ? box.left : i + 1 == c.axis.size() ? box.left + box.width - w
-                                                                          : box.left + box.width / 2 - w / 2;
+            const double x = i == 0                   ? box.left
+                             : i + 1 == c.axis.size() ? box.left + box.width - w
+                                                      : box.left + box.width / 2 - w / 2;
             text(c.axis[i], kNote, advisor::kNoteColour, x, bottom + 14);
         }
         y_ += kChartHeight;

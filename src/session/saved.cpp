@@ -262,7 +262,6 @@ void readWindow(Reader& r, Window& win, AutoSpeed speed) {
     if (!r.fault()) win.restore(controls, timers, now);
 }
 
-
 void writeSettings(Writer& w, const advisor::AdvisorSettings& s) {
     w.i64(s.goal.level);
     w.i64(s.goal.holes);

@@ -179,8 +179,8 @@ bool Session::changeSettings(AdvisorAction action) {
         return true;
     }
     for (const bool up : {false, true}) {
-        const int i = indexIn(action, up ? AdvisorAction::PriceRaiseFirst : AdvisorAction::PriceLowerFirst,
-                              kPriceRows);
+        const int i =
+            indexIn(action, up ? AdvisorAction::PriceRaiseFirst : AdvisorAction::PriceLowerFirst, kPriceRows);
         if (i >= 0) odds::setPriceAt(s.prices, i, odds::steppedPrice(odds::priceAt(s.prices, i), up));
     }
     // The holes stop at the piece's own limit, where "all" begins.

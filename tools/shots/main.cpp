@@ -89,7 +89,8 @@ QImage grabWithAdvisor(const std::function<void(Form1&)>& setup) {
     window.show();
     window.toggleAdvisor();
     // The advisor's budget figures, worked out a slice at a time, to the end.
-    for (int i = 0; i < 1'000'000 && window.session().advisorContent().working; ++i) window.canvas().catchUp();
+    for (int i = 0; i < 1'000'000 && window.session().advisorContent().working; ++i)
+        window.canvas().catchUp();
     const QImage game = window.canvas().grab().toImage();
     QImage advisorImage = window.advisor().grab().toImage();
     // Painting may have grown the window to fit its content.
