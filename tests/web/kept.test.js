@@ -2,7 +2,8 @@
 // that goes on, and a kept session the game cannot use dropped with a
 // notice; a save the storage refuses is said and never comes back as the
 // current game; a second tab takes the game and the first one stops; and a
-// restored run's clock starts with its first frame.
+// restored run's clock starts with its first frame; the player's prices
+// kept apart from the game.
 "use strict";
 
 const h = require("./harness");
@@ -222,7 +223,54 @@ async function restoredRun(browser, url) {
   await page.close();
 }
 
+// The player's prices outlive the game: kept under a key of their own, back
+// after a reload and after the kept game is gone; prices that are not
+// prices leave the built-in ones.
+async function keptPrices(browser, url) {
+  const page = await h.open(browser, url, { keep: true });
+  await page.evaluate(() => localStorage.clear());
+  await reload(page);
+  const advisor = async () => {
+    await frame(page);
+    return page.evaluate(() => furnace.advisor());
+  };
+  const press = async (pick) => {
+    const b = pick((await advisor()).buttons);
+    const box = await (await page.$("#advisor-screen")).boundingBox();
+    await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
+  };
+  const boost = async () => {
+    const text = (await advisor()).text;
+    return text[text.indexOf("三级幻想之星") + 2]; // after its −
+  };
+  // The price view unfolded (a kept game keeps it as it was left).
+  const unfold = async () => {
+    if (!(await advisor()).text.includes("三级幻想之星")) await press((buttons) => buttons.find((b) => b.label === "价格"));
+  };
+  await unfold();
+  h.check((await boost()) === "1.4 万金币", "the built-in price of a boost item: " + (await boost()));
+  // The second + of the price view: the boost item's.
+  await press((buttons) => buttons.filter((b) => b.label === "+")[1]);
+  h.check((await boost()) === "1.5 万金币", "one step up: " + (await boost()));
+  const stored = await page.evaluate(() => localStorage.getItem("furnace-prices") || "");
+  h.check(stored.includes("boost=15000"), "kept under their own key: " + stored);
+  await reload(page);
+  await unfold();
+  h.check((await boost()) === "1.5 万金币", "back after a reload: " + (await boost()));
+  await page.evaluate(() => localStorage.removeItem("furnace-session"));
+  await reload(page);
+  await unfold();
+  h.check((await boost()) === "1.5 万金币", "and with the kept game gone");
+  await page.evaluate(() => localStorage.setItem("furnace-prices", "boost=-3"));
+  await reload(page);
+  await unfold();
+  h.check((await boost()) === "1.4 万金币", "prices that are not prices leave the built-in ones");
+  h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
+  await page.close();
+}
+
 module.exports = async function kept({ browser, url }) {
+  await keptPrices(browser, url);
   await refusedSave(browser, url);
   await twoTabs(browser, url);
   await restoredRun(browser, url);
