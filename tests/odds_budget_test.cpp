@@ -23,27 +23,31 @@ BudgetOdds worked(const PieceOdds& odds, std::int64_t budget = 0) {
 
 // With gold the only price and the holes done, the budget is the gold the
 // processing takes: the gold distribution, at its percentiles and a coin
-// either side of them.
+// either side of them. To +3 the processing ends within the first stretch
+// of amounts stepped; to +10 it takes many.
 TEST(Budget, WithGoldTheOnlyPriceItIsTheGoldDistribution) {
     Prices gold;
     gold.stone = 0;
     gold.boost = 0;
     gold.tier = {};
-    const PieceOdds odds({Family::SevenHole, 7, {0, 0}}, Goal{}, gold);
-    const Distribution d = goldDistribution(ProcessChain({0, 0}, 10));
-    const BudgetOdds b = worked(odds, 30'000);
-    EXPECT_TRUE(b.exact());
-    for (const double q : {0.5, 0.9}) {
-        const std::int64_t p = d.percentile(q);
-        EXPECT_EQ(b.budgetFor(q), p) << q;
-        for (const std::int64_t at : {p - 1, p, p + 1}) {
-            const Chance c = b.chanceWithin(at);
-            EXPECT_NEAR(c.value(), d.cdf(at), 1e-12) << at;
-            EXPECT_EQ(c.error(), 0.0) << at;
+    for (const int level : {3, 10}) {
+        SCOPED_TRACE(level);
+        const PieceOdds odds({Family::SevenHole, 7, {0, 0}}, Goal{level, kMostHoles}, gold);
+        const Distribution d = goldDistribution(ProcessChain({0, 0}, level));
+        const BudgetOdds b = worked(odds, 30'000);
+        EXPECT_TRUE(b.exact());
+        for (const double q : {0.5, 0.9}) {
+            const std::int64_t p = d.percentile(q);
+            EXPECT_EQ(b.budgetFor(q), p) << q;
+            for (const std::int64_t at : {p - 1, p, p + 1}) {
+                const Chance c = b.chanceWithin(at);
+                EXPECT_NEAR(c.value(), d.cdf(at), 1e-12) << at;
+                EXPECT_EQ(c.error(), 0.0) << at;
+            }
         }
+        EXPECT_NEAR(b.chanceWithin(30'000).value(), d.cdf(30'000), 1e-12);
+        EXPECT_NEAR(b.expectedGold(), d.mean(), 1e-6 * d.mean());
     }
-    EXPECT_NEAR(b.chanceWithin(30'000).value(), d.cdf(30'000), 1e-12);
-    EXPECT_NEAR(b.expectedGold(), d.mean(), 1e-6 * d.mean());
 }
 
 // The last hole of shoes with the items that make failures safe: the
@@ -79,6 +83,21 @@ TEST(Budget, SlicesAddUpToTheWholeRun) {
     EXPECT_GT(slices, 10);
     EXPECT_EQ(sliced.budgetFor(0.5), whole.budgetFor(0.5));
     EXPECT_EQ(sliced.chanceWithin(3'000'000).value(), whole.chanceWithin(3'000'000).value());
+}
+
+// Built for no budget in particular, the distribution is stepped until most
+// of it is settled; a budget far past that gets it all: at least what was
+// settled, and bounds that hold the truth, which there is all but 1.
+TEST(Budget, FarPastWhatWasSteppedAllOfItIsWithin) {
+    const PieceOdds odds({Family::Helmet, 1, {4, 3}}, Goal{}, Prices{});
+    const BudgetOdds b = worked(odds);
+    const std::int64_t top = b.budgetFor(0.99);
+    for (const std::int64_t far : {10 * top, 1000 * top}) {
+        const Chance c = b.chanceWithin(far);
+        EXPECT_GE(c.low, 0.99) << far;
+        EXPECT_LE(c.high, 1.0) << far;
+        EXPECT_NEAR(c.value(), 1.0, c.error() + 1e-12) << far;
+    }
 }
 
 struct BudgetCase {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "model/processing.h"
@@ -21,14 +22,24 @@ constexpr double kWidest = 1e-4;
 constexpr double kBudgetShare = 5e-4;
 // What the grid is chosen for, leaving room for the binning below.
 constexpr double kAimedWidth = 0.8e-4;
-// X is stepped until this little of it is still on its way, Z until this.
-constexpr double kPunchTail = 2e-5;
+// X is stepped until this little of it is still on its way, Z until this:
+// far past both, the bounds differ by about the two, which must stay within
+// kWidest.
+constexpr double kPunchTail = 4e-5;
 // Unless the budget asked for lies further, X is stepped until this little
 // of it is left.
 constexpr double kBulkLeft = 0.005;
 constexpr double kProcessTail = 1e-5;
+// What is left of Z widens the bounds only at budgets past its entries:
+// once they run to kFarAhead times the expected cost, past the budgets for
+// 50 % and 90 %, Z may stop with this much left. The last hundredth of Z's
+// mass takes more than half its entries.
+constexpr double kFarProcessTail = 4e-5;
+constexpr double kFarAhead = 2.5;
 // Cells of the grids per step of advance().
 constexpr std::size_t kCellsPerStep = 4096;
+// Chances worked out per step of the checks.
+constexpr int kTriesPerStep = 4;
 // The most cells of X and entries of Z worked out: with prices that put the
 // attempts' costs thousands of times further apart than the game's own, or
 // a 万年玄石 price that leaves the processing costs a small divisor, the
@@ -47,146 +58,305 @@ struct Attempt {
     int downTo;             // the first fresh hole
 };
 
+// A branch's cumulative distribution of X a stride of cells apart: at the
+// first cell of each stride, below every cell of it (for the low bound), and
+// at the last, above every cell of it (for the high one). The sums over Z
+// read it a bin's step apart, which is a stride; all else reads the sample
+// on the safe side of its cell.
+struct Samples {
+    std::vector<double> first, last;
+};
+
 // The distribution of a punching total on a grid of `unit` coins, every
 // attempt's cost rounded down or up to whole cells. Cells are settled a
 // block at a time, the block no wider than the cheapest attempt, so that
-// nothing pushed from a block lands in it; each kind of attempt keeps a
-// ring of cells from the block being settled to the farthest it can reach.
+// nothing pushed from a block lands in it. Each kind of attempt keeps a ring
+// of cells from the block being settled to the farthest any attempt can
+// push into it, and so does each branch for what has got the goal's holes:
+// most rings are short, the cheap holes', and stay in the cache. Only the
+// samples of the branches are kept: the whole distribution, cell by cell,
+// would be tens of megabytes of fresh memory, slower to come by than the
+// sums themselves.
 class Grid {
 public:
-    // `cells`: about how far it will be stepped, to make room once.
-    Grid(const std::vector<Attempt>& attempts, std::int64_t unit, bool up, std::size_t cells) {
-        for (std::vector<double>& o : out_) o.reserve(cells);
-        std::size_t widest = 1;
+    // `cells`: about how far it will be stepped, to make room once. The
+    // samples kept are those its bounds read: the first of each stride for
+    // a low bound, the last for a high one.
+    Grid(const std::vector<Attempt>& attempts, std::int64_t unit, bool up, bool low, bool high,
+         std::size_t stride, std::size_t cells)
+        : stride_(stride), low_(low), high_(high) {
         width_ = std::numeric_limits<std::size_t>::max();
-        for (const Attempt& a : attempts) {
+        const std::size_t n = attempts.size();
+        std::vector<std::size_t> farthest(n + 2, 0);  // the longest lag into each ring
+        for (std::size_t j = 0; j < n; ++j) {
+            const Attempt& a = attempts[j];
             const auto lag = static_cast<std::size_t>(up ? (a.gold + unit - 1) / unit : a.gold / unit);
             if (lag == 0) std::abort();  // the grid is never coarser than the cheapest attempt
-            nodes_.push_back({lag, a.stay, a.up, a.down, a.upTo, a.downTo});
-            widest = std::max(widest, lag);
             width_ = std::min(width_, lag);
+            Node node{lag, {}, 0, 0.0};
+            // A branch's ring follows the attempts' rings.
+            const auto ring = [&](int to) {
+                return to < 0 ? n + static_cast<std::size_t>(-1 - to) : static_cast<std::size_t>(to);
+            };
+            // A fresh piece's first hole is both where a failure stays and
+            // where a destruction starts again: one outcome of the two.
+            const bool restarts = a.downTo == static_cast<int>(j);
+            const std::pair<int, double> outcomes[3] = {
+                {static_cast<int>(j), restarts ? a.stay + a.down : a.stay},
+                {a.upTo, a.up},
+                {a.downTo, restarts ? 0.0 : a.down}};
+            for (const auto& [to, w] : outcomes) {
+                if (w == 0.0) continue;
+                node.outs[node.count++] = {ring(to), w};
+                farthest[ring(to)] = std::max(farthest[ring(to)], lag);
+                if (to < 0) node.absorbs += w;
+            }
+            nodes_.push_back(node);
         }
-        ring_ = width_ * (widest / width_ + 2);
-        rows_.assign(nodes_.size() * ring_, 0.0);
-        spare_.assign(width_, 0.0);
+        std::size_t size = 0;
+        for (std::size_t r = 0; r < n + 2; ++r) {
+            rings_.push_back({size, width_ * (farthest[r] / width_ + 2)});
+            size += rings_.back().size;
+        }
+        rows_.assign(size, 0.0);
         rows_[0] = 1.0;
+        for (std::size_t b = 0; b < 2; ++b) {
+            used_[b] = farthest[n + b] > 0;
+            if (!used_[b]) continue;
+            // The samples handed out run a ring further.
+            const std::size_t samples = (cells + rings_[n + b].size) / stride_ + 2;
+            if (low_) samples_[b].first.reserve(samples);
+            if (high_) samples_[b].last.reserve(samples);
+            pending_[b].reserve(stride_ + width_);
+        }
     }
 
     // Settles the next block of cells: what stands in each kind of attempt
     // there makes its attempt, paying its cost in cells.
     void step() {
-        const std::size_t at = x_ % ring_;
         for (std::size_t j = 0; j < nodes_.size(); ++j) {
             const Node& n = nodes_[j];
-            double* from = &rows_[j * ring_ + at];
-            // The three outcomes land at the same cell, so a ring wraps for
-            // all of them at the same place.
-            const std::size_t land = x_ + n.lag;
-            const std::size_t ringStart = land % ring_;
-            const std::size_t first = std::min(width_, ring_ - ringStart);
-            // A fresh piece's first hole is both where a failure stays and
-            // where a destruction starts again: one outcome of the two.
-            const int to[3] = {static_cast<int>(j), n.upTo, n.downTo};
-            const bool restarts = n.downTo == static_cast<int>(j);
-            const double w[3] = {restarts ? n.stay + n.down : n.stay, n.up, restarts ? 0.0 : n.down};
-            double* dest[3];
-            double* wrapped[3];
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (w[k] == 0.0) {
-                    dest[k] = wrapped[k] = spare_.data();
-                } else if (to[k] < 0) {
-                    std::vector<double>& o = out_[static_cast<std::size_t>(-1 - to[k])];
-                    if (o.size() < land + width_) o.resize(land + width_, 0.0);
-                    dest[k] = &o[land];
-                    wrapped[k] = dest[k] + first;
-                } else {
-                    double* row = &rows_[static_cast<std::size_t>(to[k]) * ring_];
-                    dest[k] = row + ringStart;
-                    wrapped[k] = row;
-                }
+            double* from = block(j);
+            if (n.absorbs > 0) absorbed_ += n.absorbs * sumOf(from, width_);
+            // Where each outcome lands, and how far before its ring wraps.
+            double* dest[3] = {};
+            double* ring[3] = {};
+            std::size_t wraps[3] = {};
+            double w[3] = {};
+            for (std::size_t k = 0; k < n.count; ++k) {
+                const Ring& r = rings_[n.outs[k].ring];
+                const std::size_t at = (x_ + n.lag) % r.size;
+                ring[k] = &rows_[r.start];
+                dest[k] = ring[k] + at;
+                wraps[k] = std::min(width_, r.size - at);
+                w[k] = n.outs[k].w;
             }
-            double mass = settle(from, first, w, dest);
-            mass += settle(from + first, width_ - first, w, wrapped);
-            for (std::size_t k = 1; k < 3; ++k) {
-                if (to[k] < 0) absorbed_ += w[k] * mass;
+            // The block in pieces that wrap no ring, each in one pass.
+            for (std::size_t done = 0; done < width_;) {
+                std::size_t end = width_;
+                double* to[3] = {};
+                for (std::size_t k = 0; k < n.count; ++k) {
+                    if (done < wraps[k]) {
+                        end = std::min(end, wraps[k]);
+                        to[k] = dest[k] + done;
+                    } else {
+                        to[k] = ring[k] + (done - wraps[k]);
+                    }
+                }
+                switch (n.count) {
+                    case 3:
+                        settle<3>(from + done, end - done, w, to);
+                        break;
+                    case 2:
+                        settle<2>(from + done, end - done, w, to);
+                        break;
+                    default:
+                        settle<1>(from + done, end - done, w, to);
+                        break;
+                }
+                done = end;
             }
         }
+        // The block's cells of the branches are complete (nothing lands
+        // closer than a block ahead): off their rings and into the samples.
+        for (std::size_t b = 0; b < 2; ++b) {
+            if (!used_[b]) continue;
+            double* done = block(nodes_.size() + b);
+            pending_[b].insert(pending_[b].end(), done, done + width_);
+            std::fill(done, done + width_, 0.0);
+            cum_[b] = fold(pending_[b], cum_[b], samples_[b]);
+        }
         x_ += width_;
-        // The cells now complete are summed as they come, so that handing
-        // the distribution out takes no pass over all of it.
-        for (std::size_t b = 0; b < 2; ++b) sumUpTo(b, std::min(x_, out_[b].size()));
     }
 
     std::size_t settled() const { return x_; }  // cells below this are complete
     double onTheWay() const { return std::max(0.0, 1.0 - absorbed_); }
 
-    // The branch's cumulative distribution by cell, as far as it was
-    // stepped, handed out; give() takes it back to step further.
-    std::vector<double> take(Branch b) {
-        const std::size_t complete = summed_[b];
-        sumUpTo(b, out_[b].size());
-        summed_[b] = complete;
-        return std::move(out_[b]);
+    // The branch's samples as far as anything has landed, handed out; the
+    // cells past settled() hold only what has landed there so far, less
+    // than they will. give() takes them back to step further.
+    Samples take(Branch b) {
+        Samples s = std::move(samples_[b]);
+        complete_[b] = std::max(s.first.size(), s.last.size());
+        if (!used_[b]) return s;
+        // The cells past the samples: those pending, then the ring from the
+        // block being settled on, read in place.
+        const std::vector<double>& pending = pending_[b];
+        const Ring& r = rings_[nodes_.size() + b];
+        const double* ring = &rows_[r.start];
+        const std::size_t at = x_ % r.size;
+        const auto cell = [&](std::size_t i) {
+            if (i < pending.size()) return pending[i];
+            i -= pending.size();
+            return i < r.size - at ? ring[at + i] : ring[i - (r.size - at)];
+        };
+        // Past the farthest cell anything can have reached, the ring is empty.
+        std::size_t n = pending.size() + r.size;
+        while (n > 0 && cell(n - 1) == 0.0) --n;
+        double before = cum_[b], within = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = cell(i);
+            if (i % stride_ == 0 && low_) s.first.push_back(before + v);
+            within += v;
+            if (i % stride_ == stride_ - 1 || i == n - 1) {
+                if (high_) s.last.push_back(before + within);
+                before += within;
+                within = 0;
+            }
+        }
+        return s;
     }
-    void give(Branch b, std::vector<double> cdf) {
-        // The cells not yet complete go back to holding each its own mass.
-        for (std::size_t i = cdf.size(); i-- > std::max<std::size_t>(summed_[b], 1);) cdf[i] -= cdf[i - 1];
-        out_[b] = std::move(cdf);
+    void give(Branch b, Samples s) {
+        if (low_) s.first.resize(complete_[b]);
+        if (high_) s.last.resize(complete_[b]);
+        samples_[b] = std::move(s);
     }
 
 private:
+    struct Out {
+        std::size_t ring;
+        double w;
+    };
     struct Node {
         std::size_t lag;
-        double stay, up, down;
-        int upTo, downTo;
+        Out outs[3];  // the outcomes that can happen
+        std::size_t count;
+        double absorbs;  // the chance that an attempt gets the goal's holes
+    };
+    struct Ring {
+        std::size_t start, size;  // a whole number of blocks
     };
 
-    // Makes cells summed_[b] .. end - 1 of out_[b] cumulative.
-    void sumUpTo(std::size_t b, std::size_t end) {
-        std::vector<double>& o = out_[b];
-        const std::size_t from = summed_[b] > 0 ? summed_[b] - 1 : 0;
-        if (summed_[b] < end) {
-            const auto first = o.begin() + static_cast<std::ptrdiff_t>(from);
-            std::partial_sum(first, o.begin() + static_cast<std::ptrdiff_t>(end), first);
-            summed_[b] = end;
-        }
-    }
+    // The block being settled in a ring (a block never wraps round one).
+    double* block(std::size_t r) { return &rows_[rings_[r].start + x_ % rings_[r].size]; }
 
-    // Moves n cells of `from` to the three outcomes, in one pass; returns
-    // their mass. A nil outcome writes to the spare row.
-    static double settle(double* __restrict from, std::size_t n, const double (&w)[3],
-                         double* const (&dest)[3]) {
-        double* __restrict a = dest[0];
-        double* __restrict b = dest[1];
-        double* __restrict c = dest[2];
-        double mass = 0;
+    // Moves n cells of `from` to K outcomes (distinct rings), in one pass.
+    template <std::size_t K>
+    static void settle(double* __restrict from, std::size_t n, const double (&w)[3], double* const (&to)[3]) {
+        double* __restrict a = to[0];
+        double* __restrict b = K > 1 ? to[1] : nullptr;
+        double* __restrict c = K > 2 ? to[2] : nullptr;
         for (std::size_t i = 0; i < n; ++i) {
             const double v = from[i];
-            mass += v;
             a[i] += w[0] * v;
-            b[i] += w[1] * v;
-            c[i] += w[2] * v;
+            if constexpr (K > 1) b[i] += w[1] * v;
+            if constexpr (K > 2) c[i] += w[2] * v;
             from[i] = 0.0;
         }
-        return mass;
+    }
+    // In four running sums: one would wait on each add before the next.
+    static double sumOf(const double* from, std::size_t n) {
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            s0 += from[i];
+            s1 += from[i + 1];
+            s2 += from[i + 2];
+            s3 += from[i + 3];
+        }
+        for (; i < n; ++i) s0 += from[i];
+        return (s0 + s1) + (s2 + s3);
+    }
+
+    // Adds the whole strides of `cells` (each cell's own mass) to the
+    // samples, after the mass `before`, and drops them from `cells`;
+    // returns the mass with them. A stride's sum is apart from the running
+    // one, so that the adds that wait on one another are one a stride.
+    double fold(std::vector<double>& cells, double before, Samples& s) const {
+        std::size_t i = 0;
+        for (; i + stride_ <= cells.size(); i += stride_) {
+            double within = 0;
+            for (std::size_t k = 0; k < stride_; ++k) within += cells[i + k];
+            if (low_) s.first.push_back(before + cells[i]);
+            before += within;
+            if (high_) s.last.push_back(before);
+        }
+        cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(i));
+        return before;
     }
 
     std::vector<Node> nodes_;
+    std::size_t stride_ = 1;
+    bool low_, high_;
     std::size_t width_ = 1;
-    std::size_t ring_ = 1;
-    std::vector<double> rows_;  // one ring per node
-    std::vector<double> spare_;
-    std::vector<double> out_[2];
-    std::size_t summed_[2] = {0, 0};  // the leading cells of out_ that hold the cumulative distribution
+    std::vector<Ring> rings_;         // one per kind of attempt, then one per branch
+    std::vector<double> rows_;        // the rings one after another
+    bool used_[2] = {false, false};   // whether anything gets the goal's holes in the branch
+    std::vector<double> pending_[2];  // complete cells short of a whole stride
+    double cum_[2] = {0, 0};          // the mass of the cells in the samples
+    Samples samples_[2];
+    std::size_t complete_[2] = {0, 0};  // the samples of whole strides of complete cells, when handed out
     std::size_t x_ = 0;
     double absorbed_ = 0;
 };
 
-// A branch's processing, Z: its distribution in steps of `unit` gold.
+// A branch's processing, Z: its distribution in steps of `unit` gold, kept
+// in bins of `bin` entries (all the sums over it read), binned as the
+// entries come.
 struct Processing {
-    std::optional<SpendStepper> steps;  // none when nothing is left to process
-    std::vector<double> pmf{1.0};
-    double missing = 0;  // the mass beyond the entries
+    std::optional<ProcessChain> chain;  // none when nothing is left to process
+    std::vector<std::size_t> cost;      // of an attempt from each state, in steps
+    std::optional<SpendStepper> steps;  // while it is being stepped
+    std::vector<double> bins{1.0};
+    std::size_t entries = 1;   // through the last that is not 0
+    std::size_t seen = 0;      // entries stepped so far
+    std::size_t expected = 0;  // about how many there will be, to make room once
+    double missing = 0;        // the mass beyond the entries
+
+    // Steps Z from the start, to be binned anew.
+    void start() {
+        steps.emplace(*chain, cost);
+        bins.clear();
+        entries = 1;
+        seen = 0;
+        missing = 0;
+    }
+    // Bins the entries the last step settled.
+    void add(std::span<const double> latest, std::size_t bin) {
+        if (seen == 0) {
+            bins.clear();
+            bins.reserve(expected / bin + 1);
+        }
+        for (std::size_t i = latest.size(); i-- > 0;) {
+            if (latest[i] != 0.0) {
+                entries = seen + i + 1;
+                break;
+            }
+        }
+        for (std::size_t k = 0; k < latest.size();) {
+            if (seen % bin == 0) bins.push_back(0.0);
+            const std::size_t end = std::min(latest.size(), k + bin - seen % bin);
+            double sum = bins.back();
+            for (; k < end; ++k, ++seen) sum += latest[k];
+            bins.back() = sum;
+        }
+    }
+    // Done stepping: bins past the last entry that is not 0 dropped.
+    void end(std::size_t bin) {
+        bins.resize((entries + bin - 1) / bin);
+        missing = std::max(0.0, 1.0 - steps->reached());
+        steps.reset();
+    }
 };
 
 // The divisors of n that are at most `most`.
@@ -201,28 +371,47 @@ void addDivisors(std::int64_t n, std::int64_t most, std::vector<std::int64_t>& o
 }  // namespace
 
 struct BudgetOdds::Work {
-    enum class Stage { Punching, Processing, Summing, Checking, Done };
+    enum class Stage { Punching, Processing, Checking, Done };
     // Checking, a figure at a time.
     enum class Verdict { Pending, Close, Again };
     static constexpr double kChecked[] = {0.5, 0.9};
-    struct Bracket {
+    // Which of a chance's figures a search follows; each grows with the budget.
+    enum class Bound { Low, High, Middle };
+    // A search for the least budget at which a bound reaches q, between a
+    // budget where it is below q (nothing is spent below 0) and one where
+    // it is not. Each try works out a chance over all of Z, a good part of
+    // a millisecond, so the next try is put where a straight line through
+    // the two reaches q (an end that stays twice running counts half as far
+    // from q, so that a curved stretch cannot hold it); halving takes over
+    // for a try whenever two tries have not halved the bracket.
+    struct Search {
+        Bound bound;
         double q;
-        std::int64_t early, late;  // where the high and the low bound reach q
+        std::int64_t below = -1, from = 0;  // the bound is below q at `below`, at least q from `from`
+        double atBelow = 0, atFrom = 0;
+        bool fromKnown = false;           // whether `from` was tried
+        int lastKept = 0;                 // the end the last try left: -1 below, 1 from
+        std::int64_t widths[2] = {0, 0};  // the bracket's width before the last two tries
+        bool done() const { return fromKnown && from - below <= 1; }
     };
+    static double boundOf(const Chance& c, Bound b);
 
     Work(const PieceOdds& odds, std::int64_t budgetAsked);
     void startGrids();
     void stepGrids();
     bool stepProcessing();
-    bool sum();
     Verdict check();
     const Processing& processOf(Branch b) const { return processing[sameProcessing ? kKept : b]; }
+    // X's samples the low and the high bound read.
+    const Samples& lowX(Branch b) const { return exactGrid ? downX[b] : upX[b]; }
+    const Samples& highX(Branch b) const { return downX[b]; }
 
     Chance chance(std::int64_t gold) const;
-    // The least budget with pred(budget), by bisection (pred holds from some budget on).
-    // Given `below`, where pred is known to hold, the search starts there.
-    template <class Pred>
-    std::int64_t smallest(Pred pred, std::int64_t below = -1) const;
+    // A search starting from the chances tried so far.
+    Search search(Bound bound, double q) const;
+    // One more try; true once found (at `from`). As far as reach() the
+    // bound may stay below q: then the answer is reach().
+    bool narrow(Search& s) const;
     std::int64_t budgetFor(double q) const;
     std::int64_t reach() const;
 
@@ -231,14 +420,15 @@ struct BudgetOdds::Work {
     std::vector<double> visits;       // expected attempts of each kind
     std::vector<std::int64_t> units;  // the grids to try, coarsest first
     std::optional<Grid> down, up;
-    std::vector<double> downCdf[2], upCdf[2];
-    std::vector<double> lowSteps[2], highSteps[2];  // one cell a bin's step, for the sums
+    Samples downX[2], upX[2];
 
     // Processing, Z, per branch; one of them when both branches process alike.
     Processing processing[2];
-    std::vector<double> bins[2];  // Z in bins of `bin` of its entries, for the sums over it
 
-    std::vector<Bracket> brackets;
+    // The chances the searches have worked out, for the searches after them.
+    mutable std::vector<std::pair<std::int64_t, Chance>> tries;
+    std::optional<Search> searching;  // the check's search under way
+    std::int64_t lowReaches = 0;      // where the low bound reaches the figure being checked
     mutable std::vector<std::pair<double, std::int64_t>> budgets;  // budgetFor's answers so far
 
     double expectedGold = 0;
@@ -251,14 +441,15 @@ struct BudgetOdds::Work {
     std::int64_t beyond = 0;
     std::size_t tried = 0;
     std::size_t downSettled = 0;
-    std::size_t bin = 1;
-    std::size_t summedParts = 0;
+    std::size_t bin = 1;     // entries of Z a bin
+    std::size_t stride = 1;  // the cells of X a bin's step apart
     std::size_t checked = 0;
     Order order = Order::PunchFirst;
     Stage stage = Stage::Punching;
     bool tooLong = false;
     bool exactGrid = true;
     bool sameProcessing = false;
+    bool processes = false;  // whether either branch has processing to do
     bool close = true;
 };
 
@@ -357,7 +548,6 @@ BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
         }
         if (units.empty() && fallback > 0) units.push_back(fallback);
         tooLong = units.empty();
-        if (!tooLong) startGrids();
     } else {
         stage = Stage::Processing;
     }
@@ -370,7 +560,6 @@ BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
     std::int64_t g = 0;
     for (int level = 0; level < target; ++level) g = std::gcd(g, processAttemptGold(level, prices));
     processUnit = std::max<std::int64_t>(g, 1);
-    std::vector<std::size_t> cost;
     const auto chainFor = [&](Branch b) {
         if (b == kKept) return ProcessChain(s.process, target);
         if (order == Order::PunchFirst) return ProcessChain({0, s.process.streak}, target);
@@ -385,16 +574,28 @@ BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
         // kProcessTail is left.
         const ProcessMeans m = processMeans(chain);
         const double mean = m.gold + m.stones * static_cast<double>(prices.stone);
-        tooLong = tooLong || 15 * mean / static_cast<double>(processUnit) > kMostEntries;
-        cost.clear();
+        const double entries = 15 * mean / static_cast<double>(processUnit);
+        tooLong = tooLong || entries > kMostEntries;
+        Processing& p = processing[b];
         for (int i = 0; i < chain.size(); ++i)
-            cost.push_back(
+            p.cost.push_back(
                 static_cast<std::size_t>(processAttemptGold(chain.state(i).level, prices) / processUnit));
-        processing[b].steps.emplace(chain, cost);
+        p.chain = chain;
+        p.expected = static_cast<std::size_t>(entries);
+        processes = true;
     }
     if (tooLong) {
         stage = Stage::Done;
-        for (Processing& p : processing) p.steps.reset();
+    } else if (attempts.empty()) {
+        // With nothing to punch X is 0 and the bins are single entries:
+        // exact.
+        downX[kKept] = {{1.0}, {1.0}};
+        downSettled = 1;
+        for (Processing& p : processing) {
+            if (p.chain) p.start();
+        }
+    } else {
+        startGrids();
     }
 }
 
@@ -402,13 +603,33 @@ void BudgetOdds::Work::startGrids() {
     unit = units[tried];
     exactGrid =
         std::all_of(attempts.begin(), attempts.end(), [&](const Attempt& a) { return a.gold % unit == 0; });
-    const auto cells = static_cast<std::size_t>(std::max(6.0 * punchMean, static_cast<double>(cover)) /
+    // Bins of about a 50 000th of the mean of X, a whole number of its
+    // cells: within a bin P(X <= B - z) moves by about that share of the
+    // density's peak, which the bounds take in (a few millionths). Z is
+    // binned as it is stepped: stepped again should a finer grid need
+    // other bins.
+    const std::int64_t whole = unit / std::gcd(unit, processUnit);  // entries per whole cells
+    const double aimed = 2e-5 * punchMean / static_cast<double>(processUnit * whole);
+    const auto binned = static_cast<std::size_t>(whole * std::max<std::int64_t>(1, std::llround(aimed)));
+    for (Processing& p : processing) {
+        const bool unstarted = !p.steps && p.seen == 0;
+        if (p.chain && (unstarted || binned != bin)) p.start();
+    }
+    bin = binned;
+    // With nothing to process X is read at every cell, and exact when the
+    // grid is.
+    stride = processes ? static_cast<std::size_t>(static_cast<std::int64_t>(bin) * processUnit / unit) : 1;
+    // Room for as far as X is stepped: its tail lies within about twelve
+    // times its mean (made once, and only the memory used is touched).
+    const auto cells = static_cast<std::size_t>(std::max(12.0 * punchMean, static_cast<double>(cover)) /
                                                 static_cast<double>(unit));
-    down.emplace(attempts, unit, false, cells);
+    // The rounded-down grid bounds X from below and P(X <= x) from above;
+    // when it rounds nothing, it is both bounds.
+    down.emplace(attempts, unit, false, exactGrid, true, stride, cells);
     if (exactGrid) {
         up.reset();
     } else {
-        up.emplace(attempts, unit, true, cells);
+        up.emplace(attempts, unit, true, true, false, stride, cells);
     }
 }
 
@@ -429,8 +650,8 @@ void BudgetOdds::Work::stepGrids() {
             static_cast<std::int64_t>(down->settled()) * unit > cover && low.onTheWay() <= kBulkLeft;
         if (!tail && !enough) continue;
         for (const Branch b : {kKept, kLost}) {
-            downCdf[b] = down->take(b);
-            if (up) upCdf[b] = up->take(b);
+            downX[b] = down->take(b);
+            if (up) upX[b] = up->take(b);
         }
         downSettled = down->settled();
         downOnTheWay = down->onTheWay();
@@ -445,66 +666,17 @@ bool BudgetOdds::Work::stepProcessing() {
         if (!p.steps) continue;
         // Far enough once less than kProcessTail lies beyond: past there
         // the bounds take it in.
-        if (p.steps->ahead() > kProcessTail && p.steps->step()) return false;
-        p.pmf = p.steps->pmf();
-        while (p.pmf.size() > 1 && p.pmf.back() == 0.0) p.pmf.pop_back();
-        p.missing = std::max(0.0, 1.0 - p.steps->reached());
-        p.steps.reset();
+        const double far = static_cast<double>(p.seen * static_cast<std::size_t>(processUnit));
+        const double tail = far >= kFarAhead * expectedGold ? kFarProcessTail : kProcessTail;
+        if (p.steps->ahead() > tail) {
+            // The last chunk counts too: a short chain can end in its first.
+            const bool more = p.steps->step();
+            p.add(p.steps->latest(), bin);
+            if (more) return false;
+        }
+        p.end(bin);
         return false;
     }
-    return true;
-}
-
-// Ready for the sums over Z: the bins of a branch, then its copy of X, one
-// a call (each a short step); true when done.
-bool BudgetOdds::Work::sum() {
-    const std::size_t part = summedParts++;
-    const std::size_t b = part / 2;
-    if (part == 0) {
-        // Bins of about a 50 000th of the mean of X, a whole number of its
-        // cells: within a bin P(X <= B - z) moves by about that share of
-        // the density's peak, which the bounds take in (a few millionths).
-        // With nothing to punch X is 0 and the bins are single entries:
-        // exact.
-        bin = 1;
-        if (!attempts.empty()) {
-            const std::int64_t whole = unit / std::gcd(unit, processUnit);  // entries per whole cells
-            const double aimed = 2e-5 * punchMean / static_cast<double>(processUnit * whole);
-            bin = static_cast<std::size_t>(whole * std::max<std::int64_t>(1, std::llround(aimed)));
-        }
-        if (attempts.empty()) {
-            downCdf[kKept] = {1.0};
-            downCdf[kLost] = {};
-            downSettled = 1;
-            downOnTheWay = 0;
-        }
-    }
-    if (part % 2 == 0) {
-        const std::vector<double>& pmf = processOf(static_cast<Branch>(b)).pmf;
-        bins[b].assign((pmf.size() + bin - 1) / bin, 0.0);
-        for (std::size_t i = 0, j = 0; i < bins[b].size(); ++i) {
-            double sum = 0;
-            for (const std::size_t end = std::min(j + bin, pmf.size()); j < end; ++j) sum += pmf[j];
-            bins[b][i] = sum;
-        }
-        return false;
-    }
-    // The sums over the bins read X's distribution a bin's step of cells
-    // apart. Read from a copy that keeps one cell in each step, they run
-    // through memory in order: the low bound keeps the first cell of each
-    // step, the high one the last, each on its own side of any cell of it.
-    const auto step = static_cast<std::size_t>(static_cast<std::int64_t>(bin) * processUnit / unit);
-    const std::vector<double>& low = exactGrid ? downCdf[b] : upCdf[b];
-    const std::vector<double>& high = downCdf[b];
-    const std::size_t n = (high.size() + step - 1) / step;
-    lowSteps[b].resize(n);
-    highSteps[b].resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        lowSteps[b][k] = low[std::min(k * step, low.size() - 1)];
-        highSteps[b][k] = high[std::min(k * step + step - 1, high.size() - 1)];
-    }
-    if (summedParts < 4) return false;
-    summedParts = 0;
     return true;
 }
 
@@ -517,11 +689,10 @@ bool BudgetOdds::Work::sum() {
 // beyond where it stopped) or again on a finer grid.
 BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
     const std::int64_t stopped = static_cast<std::int64_t>(downSettled) * unit;
-    const std::size_t figure = checked++;
-    if (figure == 0) {
+    if (checked == 0) {
         close = true;
         beyond = 0;
-        brackets.clear();
+        tries.clear();
         if (budget > 0 && !attempts.empty()) {
             const Chance c = chance(budget);
             if (c.high - c.low > kWidest) {
@@ -529,16 +700,28 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
                 if (budget >= stopped) beyond = budget;
             }
         }
+        ++checked;
         return Verdict::Pending;
     }
-    if (figure <= std::size(kChecked)) {
-        const double q = kChecked[figure - 1];
-        const std::int64_t late = smallest([&](std::int64_t b) { return chance(b).low >= q; });
-        const std::int64_t early = smallest([&](std::int64_t b) { return chance(b).high >= q; }, late);
-        brackets.push_back({q, early, late});
-        if (static_cast<double>(late - early) > kBudgetShare * static_cast<double>(late)) {
+    // For each figure, where the low bound reaches it, then where the high
+    // one does, a few tries a step.
+    if (checked <= 2 * std::size(kChecked)) {
+        const double q = kChecked[(checked - 1) / 2];
+        const bool low = checked % 2 == 1;
+        if (!searching) searching = search(low ? Bound::Low : Bound::High, q);
+        for (int i = 0; i < kTriesPerStep && !narrow(*searching); ++i) {
+        }
+        if (!searching->done()) return Verdict::Pending;
+        const std::int64_t found = searching->from;
+        searching.reset();
+        ++checked;
+        if (low) {
+            lowReaches = found;
+            return Verdict::Pending;
+        }
+        if (static_cast<double>(lowReaches - found) > kBudgetShare * static_cast<double>(lowReaches)) {
             close = false;
-            if (late >= stopped) beyond = std::max(beyond, late);
+            if (lowReaches >= stopped) beyond = std::max(beyond, lowReaches);
         }
         return Verdict::Pending;
     }
@@ -547,8 +730,8 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
     if (beyond > 0 && downOnTheWay > kPunchTail) {
         cover = std::max(cover, 2 * beyond);
         for (const Branch b : {kKept, kLost}) {
-            down->give(b, std::move(downCdf[b]));
-            if (up) up->give(b, std::move(upCdf[b]));
+            down->give(b, std::move(downX[b]));
+            if (up) up->give(b, std::move(upX[b]));
         }
         return Verdict::Again;
     }
@@ -563,23 +746,56 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
 
 namespace {
 
-// P(X <= x) on a grid's cumulative distribution, x in gold: nothing below 0,
-// and past the last cell all that was stepped.
-double cdfAt(const std::vector<double>& cdf, std::int64_t x, std::int64_t unit) {
-    if (x < 0 || cdf.empty()) return 0.0;
-    return cdf[std::min(static_cast<std::size_t>(x / unit), cdf.size() - 1)];
+// P(X <= x) from a branch's samples, x in gold: below at the sample at or
+// before x's cell, above at the one at or after it; nothing below 0, and
+// past the last sample all that was stepped.
+double lowAt(const Samples& s, std::int64_t x, std::int64_t unit, std::size_t stride) {
+    if (x < 0 || s.first.empty()) return 0.0;
+    return s.first[std::min(static_cast<std::size_t>(x / unit) / stride, s.first.size() - 1)];
+}
+double highAt(const Samples& s, std::int64_t x, std::int64_t unit, std::size_t stride) {
+    if (x < 0 || s.last.empty()) return 0.0;
+    return s.last[std::min(static_cast<std::size_t>(x / unit) / stride, s.last.size() - 1)];
 }
 
 // The sum of w[i] * cdf[cell - i] over the first n bins, cells past the
-// last taking the last and those below 0 nothing.
+// last taking the last and those below 0 nothing. Four sums side by side:
+// one would wait on each add before the next, and the figures take this
+// some hundred times over hundreds of thousands of bins.
 double binSum(const std::vector<double>& w, std::size_t n, const std::vector<double>& cdf,
               std::int64_t cell) {
+    if (cell < 0 || n == 0 || cdf.empty()) return 0.0;
     const auto last = static_cast<std::int64_t>(cdf.size()) - 1;
-    double beyond = 0, sum = 0;
+    // The bins whose cells lie past the last.
+    const std::size_t past = std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(cell - last, 0)));
+    const std::size_t m = std::min(n - past, static_cast<std::size_t>(std::min(cell, last)) + 1);
+    const double* in = w.data();
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     std::size_t i = 0;
-    for (; i < n && cell > last; ++i, --cell) beyond += w[i];
-    for (; i < n && cell >= 0; ++i, --cell) sum += w[i] * cdf[static_cast<std::size_t>(cell)];
-    return sum + beyond * cdf[static_cast<std::size_t>(last)];
+    for (; i + 4 <= past; i += 4) {
+        s0 += in[i];
+        s1 += in[i + 1];
+        s2 += in[i + 2];
+        s3 += in[i + 3];
+    }
+    for (; i < past; ++i) s0 += in[i];
+    const double beyond = (s0 + s1) + (s2 + s3);
+    s0 = s1 = s2 = s3 = 0;
+    if (m > 0) {
+        // Bin past + k reads the cell m - 1 - k places after `at`.
+        const double* at = cdf.data() + (cell - static_cast<std::int64_t>(past)) - (m - 1);
+        in += past;
+        std::size_t k = 0;
+        for (; k + 4 <= m; k += 4) {
+            const std::size_t r = m - 1 - k;
+            s0 += in[k] * at[r];
+            s1 += in[k + 1] * at[r - 1];
+            s2 += in[k + 2] * at[r - 2];
+            s3 += in[k + 3] * at[r - 3];
+        }
+        for (; k < m; ++k) s0 += in[k] * at[m - 1 - k];
+    }
+    return (s0 + s1) + (s2 + s3) + beyond * cdf[static_cast<std::size_t>(last)];
 }
 
 }  // namespace
@@ -589,26 +805,26 @@ Chance BudgetOdds::Work::chance(std::int64_t gold) const {
     if (gold < 0) return c;
     // Bin i of Z holds amounts from i * step to i * step + step - one entry;
     // P(X <= B - z) is at least its value at the largest and at most its
-    // value at the least. The step is a whole number of cells of X, so the
-    // bins read X's distribution a step of cells apart, in lowSteps and
-    // highSteps.
+    // value at the least. The step is a stride of cells of X, so the bins
+    // read X's samples one after another.
     const auto step = static_cast<std::int64_t>(bin) * processUnit;
     const std::int64_t cells = step / unit;
     for (const Branch b : {kKept, kLost}) {
-        if (downCdf[b].empty()) continue;  // nothing takes this branch
-        const std::vector<double>& in = bins[b];
+        if (downX[b].last.empty()) continue;  // nothing takes this branch
         const Processing& z = processOf(b);
-        const auto end = static_cast<std::int64_t>(z.pmf.size()) * processUnit;
-        const std::vector<double>& low = exactGrid ? downCdf[b] : upCdf[b];
+        const std::vector<double>& in = z.bins;
+        const auto end = static_cast<std::int64_t>(z.entries) * processUnit;
+        const Samples& low = lowX(b);
+        const Samples& high = highX(b);
         // The last bin may be cut short by the entries' end: on its own.
         const std::size_t whole = in.size() - 1;
         const std::int64_t late = gold - step + processUnit;
-        if (late >= 0) c.low += binSum(in, whole, lowSteps[b], late / unit / cells);
-        c.high += binSum(in, whole, highSteps[b], gold / unit / cells);
+        if (late >= 0) c.low += binSum(in, whole, low.first, late / unit / cells);
+        c.high += binSum(in, whole, high.last, gold / unit / cells);
         const auto least = static_cast<std::int64_t>(whole) * step;
-        c.low += in[whole] * cdfAt(low, gold - (end - processUnit), unit);
-        c.high += in[whole] * cdfAt(downCdf[b], gold - least, unit);
-        c.high += z.missing * cdfAt(downCdf[b], gold - end, unit);
+        c.low += in[whole] * lowAt(low, gold - (end - processUnit), unit, stride);
+        c.high += in[whole] * highAt(high, gold - least, unit, stride);
+        c.high += z.missing * highAt(high, gold - end, unit, stride);
     }
     if (gold >= static_cast<std::int64_t>(downSettled) * unit) c.high += downOnTheWay;
     c.high = std::min(c.high, 1.0);
@@ -619,33 +835,67 @@ Chance BudgetOdds::Work::chance(std::int64_t gold) const {
 std::int64_t BudgetOdds::Work::reach() const {
     std::int64_t z = 0;
     for (const Branch b : {kKept, kLost})
-        z = std::max(z, static_cast<std::int64_t>(processOf(b).pmf.size()) * processUnit);
-    return z + static_cast<std::int64_t>(std::max(downCdf[kKept].size(), downCdf[kLost].size()) + 1) * unit;
+        z = std::max(z, static_cast<std::int64_t>(processOf(b).entries) * processUnit);
+    const std::size_t samples = std::max(downX[kKept].last.size(), downX[kLost].last.size());
+    return z + static_cast<std::int64_t>((samples + 1) * stride) * unit;
 }
 
-template <class Pred>
-std::int64_t BudgetOdds::Work::smallest(Pred pred, std::int64_t below) const {
-    std::int64_t low = 0, high = below >= 0 ? below : reach();
-    if (!pred(high)) return high;
-    // Close to `below` first, by doubling steps down from it.
-    if (below >= 0) {
-        for (std::int64_t by = 1; high - by > 0; by *= 2) {
-            if (!pred(high - by)) {
-                low = high - by + 1;
-                break;
-            }
-            high -= by;
+double BudgetOdds::Work::boundOf(const Chance& c, Bound b) {
+    return b == Bound::Low ? c.low : b == Bound::High ? c.high : c.value();
+}
+
+BudgetOdds::Work::Search BudgetOdds::Work::search(Bound bound, double q) const {
+    Search s{bound, q};
+    s.from = reach();
+    for (const auto& [gold, c] : tries) {
+        const double f = boundOf(c, bound);
+        if (f < q && gold > s.below) {
+            s.below = gold;
+            s.atBelow = f;
+        } else if (f >= q && gold <= s.from) {
+            s.from = gold;
+            s.atFrom = f;
+            s.fromKnown = true;
         }
     }
-    while (low < high) {
-        const std::int64_t mid = low + (high - low) / 2;
-        if (pred(mid)) {
-            high = mid;
-        } else {
-            low = mid + 1;
-        }
+    return s;
+}
+
+bool BudgetOdds::Work::narrow(Search& s) const {
+    if (s.done()) return true;
+    const auto tryAt = [&](std::int64_t gold) {
+        const Chance c = chance(gold);
+        tries.emplace_back(gold, c);
+        return boundOf(c, s.bound);
+    };
+    if (!s.fromKnown) {
+        s.atFrom = tryAt(s.from);
+        s.fromKnown = true;
+        if (s.atFrom < s.q) s.below = s.from - 1;  // never reached: the answer is reach()
+        return s.done();
     }
-    return low;
+    const std::int64_t width = s.from - s.below;
+    std::int64_t at = s.below + width / 2;
+    if (2 * width <= s.widths[0] || s.widths[0] == 0) {
+        const double t = (s.q - s.atBelow) / (s.atFrom - s.atBelow);
+        at = s.below + static_cast<std::int64_t>(t * static_cast<double>(width));
+        at = std::clamp(at, s.below + 1, s.from - 1);
+    }
+    s.widths[0] = s.widths[1];
+    s.widths[1] = width;
+    const double f = tryAt(at);
+    if (f >= s.q) {
+        s.from = at;
+        s.atFrom = f;
+        if (s.lastKept == -1) s.atBelow = s.q - (s.q - s.atBelow) / 2;
+        s.lastKept = -1;
+    } else {
+        s.below = at;
+        s.atBelow = f;
+        if (s.lastKept == 1) s.atFrom = s.q + (s.atFrom - s.q) / 2;
+        s.lastKept = 1;
+    }
+    return s.done();
 }
 
 std::int64_t BudgetOdds::Work::budgetFor(double q) const {
@@ -653,17 +903,12 @@ std::int64_t BudgetOdds::Work::budgetFor(double q) const {
         if (asked == q) return found;
     }
     // The middle of the bounds reaches q between where the high one does
-    // and where the low one does.
-    std::int64_t found = -1;
-    for (const Bracket& b : brackets) {
-        if (b.q == q) {
-            found = b.early + smallest([&](std::int64_t x) { return chance(b.early + x).value() >= q; },
-                                       b.late - b.early);
-        }
+    // and where the low one does: the checks' tries bracket it already.
+    Search s = search(Bound::Middle, q);
+    while (!narrow(s)) {
     }
-    if (found < 0) found = smallest([&](std::int64_t b) { return chance(b).value() >= q; });
-    budgets.emplace_back(q, found);
-    return found;
+    budgets.emplace_back(q, s.from);
+    return s.from;
 }
 
 BudgetOdds::BudgetOdds(const PieceOdds& odds, std::int64_t budget)
@@ -681,11 +926,10 @@ bool BudgetOdds::advance(std::size_t steps) {
                 w.stepGrids();
                 break;
             case Stage::Processing:
-                if (w.stepProcessing()) w.stage = Stage::Summing;
-                break;
-            case Stage::Summing:
-                w.budgets.clear();
-                if (w.sum()) w.stage = Stage::Checking;
+                if (w.stepProcessing()) {
+                    w.budgets.clear();
+                    w.stage = Stage::Checking;
+                }
                 break;
             case Stage::Checking:
                 switch (w.check()) {

@@ -23,8 +23,9 @@
 // distance, which is worked out for every figure (not assumed). The grid is
 // the coarsest whose predicted distance is small enough; should the
 // distance at the figures still exceed 0.01 point, the grid is made finer
-// and X stepped again. A grid that divides every punching cost rounds
-// nothing: then X is stepped once and the figures are exact.
+// and X stepped again (Z too, should the finer grid need other bins). A
+// grid that divides every punching cost rounds nothing: then X is stepped
+// once and the figures are exact.
 //
 // The work comes in small steps, so that a front end can spread it over
 // short slices of time: advance() until done(). The figures may be read
@@ -49,8 +50,9 @@ struct Chance {
 class BudgetOdds {
 public:
     // `budget`: a budget in gold whose chance will be asked for; the
-    // distribution is stepped at least that far (or until less than 10^-6
-    // of it lies beyond).
+    // distribution is stepped at least that far (or until a few
+    // hundred-thousandths of it lie beyond). Far past what was stepped, a
+    // chance is what was settled up to all of it.
     BudgetOdds(const PieceOdds& odds, std::int64_t budget = 0);
     ~BudgetOdds();
     BudgetOdds(BudgetOdds&&) noexcept;

@@ -13,8 +13,12 @@
 namespace furnace::odds {
 namespace {
 
-// Amounts are stepped a chunk at a time; every lane count below divides it.
+// Amounts are stepped a chunk at a time, a whole number of these; every lane
+// count below divides it.
 constexpr std::size_t kChunk = 240;
+// Lanes held in registers; sets whose cheapest step inside is dearer take
+// longer stretches, streamed (up to kChunk lanes, an even count dividing
+// the chunk).
 constexpr std::size_t kMaxLanes = 16;
 constexpr std::array<std::size_t, 7> kLaneCounts = {16, 12, 8, 6, 4, 3, 2};
 
@@ -44,7 +48,11 @@ public:
             nodes[i] = {cost[i], next(chain.onSuccess(s)), next(chain.onFailure(s)), p, 1.0 - p};
             widest = std::max(widest, cost[i]);
         }
-        columns_ = kChunk + widest;
+        // Each chunk moves what was pushed past it, as far as the widest
+        // cost, to its start: chunks at least three times that wide keep
+        // the move a small share of the work.
+        chunk_ = kChunk * std::max<std::size_t>(1, (3 * widest + kChunk - 1) / kChunk);
+        columns_ = chunk_ + widest;
         // Rows in the order of the sets, so that a set's rows lie together.
         const std::vector<std::size_t> order = groupsOf(nodes);
         std::vector<std::size_t> row(n_ + 1);
@@ -85,7 +93,7 @@ public:
         reached_ = 0;
     }
 
-    // Settles the next kChunk amounts; returns the mass still on its way.
+    // Settles the next chunk of amounts; returns the mass still on its way.
     double step() {
         for (Group& g : groups_) {
             if (g.dead) continue;
@@ -93,6 +101,10 @@ public:
                 // Nothing arrives here any more once everything upstream is empty.
                 g.dead =
                     std::all_of(g.from.begin(), g.from.end(), [&](std::size_t u) { return groups_[u].dead; });
+                continue;
+            }
+            if (g.lanes > kMaxLanes) {
+                pushStretch(g);
                 continue;
             }
             switch (g.lanes) {
@@ -123,8 +135,8 @@ public:
             }
         }
         const double* target = line(n_);
-        pmf_->insert(pmf_->end(), target, target + kChunk);
-        reached_ = std::accumulate(target, target + kChunk, reached_);
+        pmf_->insert(pmf_->end(), target, target + chunk_);
+        reached_ = std::accumulate(target, target + chunk_, reached_);
         // What was pushed past this chunk is all that is still on its way.
         double ahead = 0;
         for (const Group& g : groups_) {
@@ -158,9 +170,9 @@ private:
     // Moves what was pushed past the chunk to its start; returns its sum.
     double nextChunk(std::size_t r) {
         double* l = line(r);
-        const double ahead = std::accumulate(l + kChunk, l + columns_, 0.0);
-        std::copy(l + kChunk, l + columns_, l);
-        std::fill(l + (columns_ - kChunk), l + columns_, 0.0);
+        const double ahead = sumOf(l + chunk_, columns_ - chunk_);
+        std::copy(l + chunk_, l + columns_, l);
+        std::fill(l + (columns_ - chunk_), l + columns_, 0.0);
         return ahead;
     }
 
@@ -172,6 +184,23 @@ private:
     // x86-64 and NEON on arm64, where the plain loop is left scalar by the
     // vectoriser's cost model.
     using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
+    // The sum of n values in four running sums: one sum would wait on each
+    // add before the next, and this runs for every row at every chunk.
+    static double sumOf(const double* from, std::size_t n) {
+        Pair a = {0.0, 0.0}, b = {0.0, 0.0};
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Pair x, y;
+            std::memcpy(&x, from + i, sizeof x);
+            std::memcpy(&y, from + i + 2, sizeof y);
+            a += x;
+            b += y;
+        }
+        double sum = (a[0] + b[0]) + (a[1] + b[1]);
+        for (; i < n; ++i) sum += from[i];
+        return sum;
+    }
 
     // to[0 .. W) += w * from[0 .. W).
     template <std::size_t W>
@@ -188,7 +217,7 @@ private:
 
     template <std::size_t W>
     void push(const Group& g) {
-        for (std::size_t b = 0; b < kChunk; b += W) {
+        for (std::size_t b = 0; b < chunk_; b += W) {
             for (std::size_t r = g.first; r < g.last; ++r) {
                 const Node& m = nodes_[r];
                 const double* from = line(r) + b;
@@ -197,6 +226,50 @@ private:
                 if (m.p > 0) addScaled<W>(line(m.up) + b + m.lag, m.p, pairs, from);
                 if (m.q > 0) addScaled<W>(line(m.down) + b + m.lag, m.q, pairs, from);
             }
+        }
+    }
+
+    // The same for a set whose cheapest step inside is dear: stretches of
+    // many lanes, streamed a pair at a time rather than held, so that going
+    // from row to row is spread over many amounts (through levels 10 to 14,
+    // with lanes of a hundred or more, a third less time than 16 at once).
+    void pushStretch(const Group& g) {
+        for (std::size_t b = 0; b < chunk_; b += g.lanes) {
+            for (std::size_t r = g.first; r < g.last; ++r) {
+                const Node& m = nodes_[r];
+                const double* from = line(r) + b;
+                if (m.p > 0 && m.q > 0) {
+                    addStretch(line(m.up) + b + m.lag, m.p, line(m.down) + b + m.lag, m.q, from, g.lanes);
+                } else if (m.p > 0) {
+                    addStretch(line(m.up) + b + m.lag, m.p, from, g.lanes);
+                } else {
+                    addStretch(line(m.down) + b + m.lag, m.q, from, g.lanes);
+                }
+            }
+        }
+    }
+    // a[0 .. n) += v * from[0 .. n) and b[0 .. n) += w * from[0 .. n).
+    static void addStretch(double* a, double v, double* b, double w, const double* from, std::size_t n) {
+        const Pair sv = {v, v}, sw = {w, w};
+        for (std::size_t t = 0; t < n; t += 2) {
+            Pair x, y, z;
+            std::memcpy(&x, from + t, sizeof x);
+            std::memcpy(&y, a + t, sizeof y);
+            y += sv * x;
+            std::memcpy(a + t, &y, sizeof y);
+            std::memcpy(&z, b + t, sizeof z);
+            z += sw * x;
+            std::memcpy(b + t, &z, sizeof z);
+        }
+    }
+    static void addStretch(double* a, double v, const double* from, std::size_t n) {
+        const Pair sv = {v, v};
+        for (std::size_t t = 0; t < n; t += 2) {
+            Pair x, y;
+            std::memcpy(&x, from + t, sizeof x);
+            std::memcpy(&y, a + t, sizeof y);
+            y += sv * x;
+            std::memcpy(a + t, &y, sizeof y);
         }
     }
 
@@ -249,7 +322,7 @@ private:
             for (const std::size_t v : found[c]) component[v] = c;
         }
         for (std::size_t c = 0; c < found.size(); ++c) {
-            std::size_t smallest = kMaxLanes;
+            std::size_t smallest = std::numeric_limits<std::size_t>::max();
             for (const std::size_t v : found[c]) {
                 for (const std::size_t w : successors(v)) {
                     if (w != n_ && component[w] == c) smallest = std::min(smallest, nodes[v].lag);
@@ -260,6 +333,12 @@ private:
             std::size_t lanes = 1;
             for (const std::size_t l : kLaneCounts) {
                 if (l <= smallest) {
+                    lanes = l;
+                    break;
+                }
+            }
+            for (std::size_t l = std::min(smallest, kChunk) / 2 * 2; l > kMaxLanes; l -= 2) {
+                if (chunk_ % l == 0) {
                     lanes = l;
                     break;
                 }
@@ -280,6 +359,7 @@ private:
 
     std::size_t n_;
     std::size_t columns_ = 0;
+    std::size_t chunk_ = kChunk;
     std::size_t startRow_ = 0;
     std::vector<Node> nodes_;    // by row
     std::vector<Group> groups_;  // upstream first
@@ -303,7 +383,7 @@ std::vector<double> spendPmf(const ProcessChain& chain, const std::vector<std::s
 // when the stepper moves.
 struct SpendStepper::Steps {
     SpendSteps steps;
-    std::vector<double> rows, pmf;
+    std::vector<double> rows, latest;
 };
 
 SpendStepper::SpendStepper(const ProcessChain& chain, const std::vector<std::size_t>& cost)
@@ -311,16 +391,17 @@ SpendStepper::SpendStepper(const ProcessChain& chain, const std::vector<std::siz
                  ? nullptr
                  : std::make_unique<Steps>(Steps{SpendSteps(chain, cost), {}, {}})) {
     if (!steps_) std::abort();  // nothing to spend: the caller knows the answer
-    steps_->steps.start(steps_->rows, steps_->pmf);
+    steps_->steps.start(steps_->rows, steps_->latest);
 }
 
-const std::vector<double>& SpendStepper::pmf() const { return steps_->pmf; }
+std::span<const double> SpendStepper::latest() const { return steps_->latest; }
 
 SpendStepper::~SpendStepper() = default;
 SpendStepper::SpendStepper(SpendStepper&&) noexcept = default;
 SpendStepper& SpendStepper::operator=(SpendStepper&&) noexcept = default;
 
 bool SpendStepper::step() {
+    steps_->latest.clear();
     if (ahead_ < kCutOff) return false;
     ahead_ = steps_->steps.step();
     return ahead_ >= kCutOff;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "odds/process_odds.h"
@@ -24,7 +25,9 @@ std::vector<double> spendPmf(const ProcessChain& chain, const std::vector<std::s
                              const Extent& extent);
 
 // The same entries stepped by the caller, a chunk of amounts at a time, so
-// that a long distribution can be worked out in short slices.
+// that a long distribution can be worked out in short slices; the caller
+// keeps of each chunk what it needs (millions of entries are megabytes of
+// fresh memory, dearer than the stepping).
 class SpendStepper {
 public:
     SpendStepper(const ProcessChain& chain, const std::vector<std::size_t>& cost);
@@ -33,10 +36,12 @@ public:
     SpendStepper& operator=(SpendStepper&&) noexcept;
 
     // Settles the next entries; false once less than kCutOff of the mass is
-    // still on its way (and then it does nothing).
+    // still on its way (the step that gets there still settles its entries;
+    // those after it do nothing).
     bool step();
-    // The entries so far (the last ones may be 0) and their sum.
-    const std::vector<double>& pmf() const;
+    // The entries the last step settled, after those of the steps before
+    // (the last ones may be 0); and the sum of all entries so far.
+    std::span<const double> latest() const;
     double reached() const;
     // What is still on its way past the entries.
     double ahead() const { return ahead_; }
