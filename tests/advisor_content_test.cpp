@@ -299,6 +299,16 @@ TEST(AdvisorGoal, AFreshPieceGetsItsBudgetFiguresAndTheCheaperOrder) {
     ASSERT_GT(saving, 0) << "punching first is cheaper for a fresh piece";
     EXPECT_TRUE(hasRow(c, Style::Figure, "先打孔后加工可省约 " + formatChineseGold(saving * 1000)));
 
+    // A budget far past where that distribution was stepped: its chance is
+    // worked out as exactly as any (to 0.01 point), if need be again.
+    in.settings.budget = odds::kMostBudget;
+    while (advisor.update(in).working) advisor.work(64);
+    const auto& far = advisor.update(in).figures.budget;
+    ASSERT_TRUE(far && far->figures);
+    EXPECT_LE(far->figures->withinBudget.error(), 0.00005);
+    EXPECT_TRUE(figureOf(advisor.update(in), "预算内达到目标的机会").value_or("").starts_with("99.99"));
+    in.settings.budget = 5'000'000;
+
     // A piece that has the goal already.
     in.level = 10;
     in.holes = 7;

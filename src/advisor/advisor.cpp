@@ -12,6 +12,9 @@ namespace {
 constexpr int kBudgetChartPoints = 20;
 // Budget figures kept once worked out: the last few pieces and goals.
 constexpr std::size_t kKeptBudgets = 4;
+// The chance within the budget is shown to 0.01 point: its bounds may be
+// at most half of that apart.
+constexpr double kExactEnough = 0.00005;
 
 double capOf(PlanChoice c) { return c == PlanChoice::AtMost1 ? 0.01 : 0.10; }
 
@@ -40,17 +43,19 @@ const odds::PieceOdds& Advisor::pieceOdds(const GoalKey& key) {
 
 Figures::Budget Advisor::budgetOf(const GoalKey& key, std::int64_t budget) {
     using State = Figures::Budget::State;
-    const auto found =
-        std::find_if(budgets_.begin(), budgets_.end(), [&](const BudgetWork& w) { return w.key == key; });
-    if (found != budgets_.end()) {
-        if (found->budget->tooLong()) return {State::TooLong, std::nullopt};
-        return {State::Ready, odds::figuresOf(*found->budget, *found->odds, budget, kBudgetChartPoints)};
+    // A distribution stepped short of the budget bounds its chance there
+    // only loosely: it is worked out again, that far.
+    for (auto w = budgets_.rbegin(); w != budgets_.rend(); ++w) {
+        if (!(w->key == key)) continue;
+        if (w->budget->tooLong()) return {State::TooLong, std::nullopt};
+        if (w->steppedFor >= budget || w->budget->chanceWithin(budget).error() <= kExactEnough)
+            return {State::Ready, odds::figuresOf(*w->budget, *w->odds, budget, kBudgetChartPoints)};
     }
     // Work on another piece or goal is dropped: only what is shown is wanted.
-    if (!working_ || !(working_->key == key)) {
+    if (!working_ || !(working_->key == key) || working_->steppedFor < budget) {
         const auto piece = pieces_.get(
             key, [&] { return std::make_shared<const odds::PieceOdds>(key.state, key.goal, key.prices); });
-        working_ = BudgetWork{key, piece, std::make_shared<odds::BudgetOdds>(*piece)};
+        working_ = BudgetWork{key, piece, std::make_shared<odds::BudgetOdds>(*piece, budget), budget};
     }
     return {State::Working, std::nullopt};
 }

@@ -50,6 +50,7 @@ private:
         GoalKey key;
         std::shared_ptr<const odds::PieceOdds> odds;
         std::shared_ptr<odds::BudgetOdds> budget;
+        std::int64_t steppedFor = 0;  // the budget its distribution was stepped at least as far as
     };
     const odds::PieceOdds& pieceOdds(const GoalKey& key);
     // The budget figures for a key when they are worked out, else the work
