@@ -37,7 +37,7 @@ void Canvas::settle() { follow({true, true, session_.nextDue()}); }
 void Canvas::follow(const Outcome& outcome) {
     schedule(outcome.nextDue);
     if (!outcome.changed) return;
-    update();
+    if (!outcome.advisorOnly) update();
     emit changed();
     if (session_.box() && !boxOpen_) showBox();
 }

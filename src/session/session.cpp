@@ -224,7 +224,9 @@ bool Session::changeSettings(AdvisorAction action) {
 Outcome Session::advanceTo(std::int64_t now) {
     const bool ticked = catchUp(now);
     const bool worked = !refused() && workAdvisor();
-    return done(!refused(), ticked || worked);
+    Outcome o = done(!refused(), ticked || worked);
+    o.advisorOnly = worked && !ticked;
+    return o;
 }
 
 // One slice of the advisor's work; true when it finished.
@@ -340,9 +342,9 @@ bool Session::prepareAdvisorStep(TextMeasure& measure, int step) {
     // step, its texts measured in the next (the advisor keeps the figures
     // it gave last).
     const Family wanted = kFamilies.at(at / 2);
-    advisor::AdvisorInput fresh = advisor::inputOf(*form_);
-    fresh.keyboard = keyboard_;
-    fresh.frontEnd = frontEnd_;
+    advisor::AdvisorInput fresh = advisorInput();
+    // Its budget figures are worked out once a piece is chosen, in slices.
+    fresh.settings.folded |= 1U << static_cast<unsigned>(advisor::Section::Goal);
     int piece = 1;
     while (isPiece(piece + 1) && family(piece) != wanted) ++piece;
     fresh.profession = professionOf(piece);

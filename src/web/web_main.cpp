@@ -193,8 +193,12 @@ EMSCRIPTEN_KEEPALIVE double web_act(int action, double now) {
     return due(session().act(static_cast<AdvisorAction>(action), ms(now)));
 }
 
-// Time passing; 1 when a tick ran, so that the page repaints only then.
-EMSCRIPTEN_KEEPALIVE int web_advance(double now) { return session().advanceTo(ms(now)).changed ? 1 : 0; }
+// Time passing; 1 when a tick ran, so that the page repaints only then, and
+// 2 when only the advisor's figures came (the window stays as it is).
+EMSCRIPTEN_KEEPALIVE int web_advance(double now) {
+    const Outcome o = session().advanceTo(ms(now));
+    return !o.changed ? 0 : o.advisorOnly ? 2 : 1;
+}
 
 EMSCRIPTEN_KEEPALIVE double web_next_due() {
     const auto d = session().nextDue();

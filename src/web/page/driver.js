@@ -4,9 +4,10 @@
 // from there, not from when the page began to load its faces and pictures.
 
 export class Driver {
-  constructor(game, changed) {
+  constructor(game, changed, advisorChanged = changed) {
     this.game = game;
     this.changed = changed; // called after anything that may change what is shown
+    this.advisorChanged = advisorChanged; // after the advisor's figures came, and nothing else
     this.start = 0;
     this.held = 0; // the clock's reading while it stands, else null
     this.timer = 0;
@@ -62,8 +63,10 @@ export class Driver {
   // Ticks due by now; a repaint only when one ran.
   catchUp() {
     if (this.stopped) return;
-    if (this.game._web_advance(this.now())) this.follow(this.game._web_next_due());
+    const ran = this.game._web_advance(this.now());
+    if (ran === 1) this.follow(this.game._web_next_due());
     else this.schedule(this.game._web_next_due());
+    if (ran === 2) this.advisorChanged();
   }
 
   dismissBox() {

@@ -50,6 +50,7 @@ let strip = false; // the advisor folded to a strip at the foot (a phone held up
 let sheetOpen = false; // the strip opened into the sheet
 let started = false; // the first frame is painted: later layouts repaint
 let painted = false;
+let windowDirty = true; // the window needs painting at the next frame
 let paintQueued = false;
 // A notice comes or goes: the game makes room for it.
 const notices = new Notices(noticeEl, () => advisor && applyLayout());
@@ -145,12 +146,16 @@ function paint() {
 
 // The window and the advisor in one animation frame, however many changes
 // came before it.
-function queuePaint() {
+// The advisor alone (its figures came): the window is not painted again,
+// which on a phone's processor is the frame's longest part.
+function queuePaint(windowToo = true) {
+  windowDirty = windowDirty || windowToo;
   if (paintQueued) return;
   paintQueued = true;
   requestAnimationFrame(() => {
     paintQueued = false;
-    paint();
+    if (windowDirty) paint();
+    windowDirty = false;
     advisor.paint(deviceRatio());
     if (strip) showStrip();
     kept.save();
@@ -494,7 +499,7 @@ async function main() {
   document.title = reply(game, game._web_title()).text();
   numbers = readNumbers(reply(game, game._web_numbers()));
   learnKinds(numbers.kind);
-  driver = new Driver(game, changed);
+  driver = new Driver(game, changed, () => queuePaint(false));
   view = new View(game);
   pictures.onSharper = queuePaint;
   advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
