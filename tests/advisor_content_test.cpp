@@ -27,37 +27,34 @@ AdvisorInput pieceAt(int piece, int level, int streak, Panel panel) {
     return in;
 }
 
-// The figure of the first row with this text after the row `after`, or
-// nothing when there is none.
-std::optional<std::string> figureOf(const AdvisorContent& c, const std::string& text,
-                                    const std::string& after = "") {
+// The first row with this text after the row `after`, or none.
+const Row* rowOf(const AdvisorContent& c, const std::string& text, const std::string& after) {
     bool past = after.empty();
     for (const Row& r : c.rows) {
         if (!past) {
             past = r.text == after;
             continue;
         }
-        if (r.text == text) return r.figure;
+        if (r.text == text) return &r;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-// The figures in the columns of the first row with this text after the row
-// `after`, joined by " | ".
+// That row's figure, or nothing when there is no such row.
+std::optional<std::string> figureOf(const AdvisorContent& c, const std::string& text,
+                                    const std::string& after = "") {
+    const Row* r = rowOf(c, text, after);
+    return r ? std::optional(r->figure) : std::nullopt;
+}
+
+// That row's figures in its columns, joined by " | ".
 std::optional<std::string> columnsOf(const AdvisorContent& c, const std::string& text,
                                      const std::string& after = "") {
-    bool past = after.empty();
-    for (const Row& r : c.rows) {
-        if (!past) {
-            past = r.text == after;
-            continue;
-        }
-        if (r.text != text) continue;
-        std::string joined;
-        for (const std::string& col : r.columns) joined += (joined.empty() ? "" : " | ") + col;
-        return joined;
-    }
-    return std::nullopt;
+    const Row* r = rowOf(c, text, after);
+    if (!r) return std::nullopt;
+    std::string joined;
+    for (const std::string& col : r->columns) joined += (joined.empty() ? "" : " | ") + col;
+    return joined;
 }
 
 bool hasRow(const AdvisorContent& c, Style s, const std::string& text) {
