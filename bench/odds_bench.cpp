@@ -133,18 +133,25 @@ BENCHMARK(BM_BudgetFigures)
 void BM_BudgetLongestStep(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const PieceOdds odds(kPieces[state.range(0)], Goal{}, Prices{});
-    double longest = 0;
+    double longest = 0, first = 0, made = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         BudgetOdds b(odds, 50'000'000);
+        made = std::max(made, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         for (bool done = false; !done;) {
-            const auto t0 = Clock::now();
+            const auto t1 = Clock::now();
             done = b.advance(1);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+            if (!first) first = ms;
+            longest = std::max(longest, ms);
             ++steps;
         }
         benchmark::DoNotOptimize(b.budgetFor(0.5));
     }
+    // Making the stepper is part of a front end's task too.
+    state.counters["made_ms"] = made;
+    state.counters["first_step_ms"] = first;
     state.counters["longest_step_ms"] = longest;
     state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
 }

@@ -215,7 +215,9 @@ TEST(SessionAdvisor, PlaceSuggestedReachesThePlanAfterAPunchThroughThePanelsOwnB
         const DrawOp* before = placeButton(first);
         ASSERT_TRUE(before);
         EXPECT_FALSE(before->disabled);
-        EXPECT_TRUE(g.act(AdvisorAction::PlaceSuggested).accepted);
+        const Outcome placedNow = g.act(AdvisorAction::PlaceSuggested);
+        EXPECT_TRUE(placedNow.accepted);
+        EXPECT_FALSE(placedNow.advisorOnly) << "the window's count changed: it is painted again";
         EXPECT_EQ(g.count(), 0);
         EXPECT_FALSE(g.s.form().w.isEnabled("jian")) << "− is off again at 0, by the panel's rule";
         EXPECT_FALSE(brokenInvariant(g.s.form())) << *brokenInvariant(g.s.form());
@@ -359,7 +361,10 @@ TEST(SessionAdvisor, SettingsStepWithinTheirRangesAndComeBackWithTheSession) {
          [](const auto& s) { return s.plan == advisor::PlanChoice::AtMost1; }},
     };
     for (const auto& step : steps) {
-        for (int i = 0; i < step.times; ++i) g.act(step.action);
+        // A setting changes the advisor alone: the front ends leave the window as it is.
+        const Outcome first = g.act(step.action);
+        EXPECT_TRUE(first.changed && first.advisorOnly) << step.what;
+        for (int i = 1; i < step.times; ++i) g.act(step.action);
         EXPECT_TRUE(step.holds(settings)) << step.what;
         // The steps taken more often than they can be stop at an end.
         if (step.atEnd) {

@@ -67,6 +67,66 @@ struct Samples {
     std::vector<double> first, last;
 };
 
+// Zeroed buffers of doubles, kept from a stepper for the next. A grid's
+// rings are megabytes: zeroing kept ones costs a fraction of a millisecond,
+// while fresh pages come one fault at a time, tens of milliseconds in all
+// on some machines, too long for one step. A few are kept per thread.
+class Rows {
+public:
+    Rows() = default;
+    explicit Rows(std::size_t n) {
+        std::vector<std::vector<double>>& spare = kept();
+        // The smallest kept one that holds n, else the largest (it grows).
+        const auto better = [n](const std::vector<double>& a, const std::vector<double>& b) {
+            const bool aHolds = a.capacity() >= n, bHolds = b.capacity() >= n;
+            if (aHolds != bHolds) return aHolds;
+            return aHolds ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
+        };
+        const auto best = std::min_element(spare.begin(), spare.end(), better);
+        if (best != spare.end()) {
+            v_ = std::move(*best);
+            spare.erase(best);
+        }
+        v_.assign(n, 0.0);
+    }
+    Rows(Rows&& o) noexcept : v_(std::exchange(o.v_, {})) {}
+    Rows& operator=(Rows&& o) noexcept {
+        if (this != &o) {
+            giveBack();
+            v_ = std::exchange(o.v_, {});
+        }
+        return *this;
+    }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    ~Rows() { giveBack(); }
+
+    double& operator[](std::size_t i) { return v_[i]; }
+    const double& operator[](std::size_t i) const { return v_[i]; }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    static std::vector<std::vector<double>>& kept() {
+        thread_local std::vector<std::vector<double>> spare;
+        return spare;
+    }
+    void giveBack() noexcept {
+        if (v_.capacity() == 0) return;
+        std::vector<std::vector<double>>& spare = kept();
+        if (spare.size() < kKept) {
+            spare.push_back(std::move(v_));
+        } else {
+            // The smallest goes.
+            auto smallest = std::min_element(spare.begin(), spare.end(), [](const auto& a, const auto& b) {
+                return a.capacity() < b.capacity();
+            });
+            if (smallest->capacity() < v_.capacity()) *smallest = std::move(v_);
+        }
+        v_ = {};
+    }
+    std::vector<double> v_;
+};
+
 // The distribution of a punching total on a grid of `unit` coins, every
 // attempt's cost rounded down or up to whole cells. Cells are settled a
 // block at a time, the block no wider than the cheapest attempt, so that
@@ -118,7 +178,7 @@ public:
             rings_.push_back({size, width_ * (farthest[r] / width_ + 2)});
             size += rings_.back().size;
         }
-        rows_.assign(size, 0.0);
+        rows_ = Rows(size);
         rows_[0] = 1.0;
         for (std::size_t b = 0; b < 2; ++b) {
             used_[b] = farthest[n + b] > 0;
@@ -300,7 +360,7 @@ private:
     bool low_, high_;
     std::size_t width_ = 1;
     std::vector<Ring> rings_;         // one per kind of attempt, then one per branch
-    std::vector<double> rows_;        // the rings one after another
+    Rows rows_;                       // the rings one after another
     bool used_[2] = {false, false};   // whether anything gets the goal's holes in the branch
     std::vector<double> pending_[2];  // complete cells short of a whole stride
     double cum_[2] = {0, 0};          // the mass of the cells in the samples
@@ -397,6 +457,9 @@ struct BudgetOdds::Work {
     static double boundOf(const Chance& c, Bound b);
 
     Work(const PieceOdds& odds, std::int64_t budgetAsked);
+    // The buffers, made on the first step rather than with the stepper: a
+    // stepper made for a state the player leaves at once costs little.
+    void begin();
     void startGrids();
     void stepGrids();
     bool stepProcessing();
@@ -451,6 +514,7 @@ struct BudgetOdds::Work {
     bool sameProcessing = false;
     bool processes = false;  // whether either branch has processing to do
     bool close = true;
+    bool begun = false;
 };
 
 BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
@@ -584,18 +648,20 @@ BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked)
         p.expected = static_cast<std::size_t>(entries);
         processes = true;
     }
-    if (tooLong) {
-        stage = Stage::Done;
-    } else if (attempts.empty()) {
-        // With nothing to punch X is 0 and the bins are single entries:
-        // exact.
-        downX[kKept] = {{1.0}, {1.0}};
-        downSettled = 1;
-        for (Processing& p : processing) {
-            if (p.chain) p.start();
-        }
-    } else {
+    if (tooLong) stage = Stage::Done;
+}
+
+void BudgetOdds::Work::begin() {
+    begun = true;
+    if (!attempts.empty()) {
         startGrids();
+        return;
+    }
+    // With nothing to punch X is 0 and the bins are single entries: exact.
+    downX[kKept] = {{1.0}, {1.0}};
+    downSettled = 1;
+    for (Processing& p : processing) {
+        if (p.chain) p.start();
     }
 }
 
@@ -921,6 +987,10 @@ bool BudgetOdds::advance(std::size_t steps) {
     Work& w = *work_;
     using Stage = Work::Stage;
     for (std::size_t i = 0; i < steps && w.stage != Stage::Done; ++i) {
+        if (!w.begun) {
+            w.begin();
+            continue;
+        }
         switch (w.stage) {
             case Stage::Punching:
                 w.stepGrids();

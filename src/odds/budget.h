@@ -29,7 +29,8 @@
 //
 // The work comes in small steps, so that a front end can spread it over
 // short slices of time: advance() until done(). The figures may be read
-// only when it is done.
+// only when it is done. Making one is cheap: its buffers come with the
+// first step.
 #include <cstdint>
 #include <memory>
 #include <optional>

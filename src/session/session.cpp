@@ -162,8 +162,13 @@ Outcome Session::act(AdvisorAction action, std::int64_t now) {
         case AdvisorAction::Hide:
             advisorShown_ = false;
             break;
-        default:
-            return done(true, changeSettings(action) || ticked);
+        default: {
+            // A setting changes what the advisor shows, never the window.
+            const bool set = changeSettings(action);
+            Outcome o = done(true, set || ticked);
+            o.advisorOnly = set && !ticked;
+            return o;
+        }
     }
     return done(true, true);
 }

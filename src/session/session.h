@@ -26,7 +26,7 @@ struct Outcome {
     bool accepted = false;                // refused while the game-over box is up or after the game ended
     bool changed = false;                 // something the window or the advisor shows may differ
     std::optional<std::int64_t> nextDue;  // on the front end's clock, when a tick is next due
-    bool advisorOnly = false;             // of what changed, only the advisor's figures (its work finished)
+    bool advisorOnly = false;             // only the advisor changed: its figures came, or a setting
 };
 
 // One game and everything around it, without a toolkit: the window and its

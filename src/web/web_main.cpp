@@ -78,6 +78,7 @@ struct Page {
     std::string given;  // bytes the page hands over (web_buffer)
     bool keyboard = true;
     Camera camera;
+    bool advisorOnly = false;  // what the last web_act changed
 };
 
 // What every session of the page is given: the front end it is, and a
@@ -188,10 +189,16 @@ EMSCRIPTEN_KEEPALIVE const char* web_strip() {
 
 // An action of the advisor's (its numbers are AdvisorAction's).
 EMSCRIPTEN_KEEPALIVE double web_act(int action, double now) {
-    if (action < 0 || action > static_cast<int>(AdvisorAction::Last))
-        return due(session().advanceTo(ms(now)));
-    return due(session().act(static_cast<AdvisorAction>(action), ms(now)));
+    const Outcome o = action < 0 || action > static_cast<int>(AdvisorAction::Last)
+                          ? session().advanceTo(ms(now))
+                          : session().act(static_cast<AdvisorAction>(action), ms(now));
+    page().advisorOnly = o.changed && o.advisorOnly;
+    return due(o);
 }
+
+// Whether the last web_act changed only the advisor: the window need not
+// be painted again (on a phone's processor the frame's longest part).
+EMSCRIPTEN_KEEPALIVE int web_act_advisor_only() { return page().advisorOnly ? 1 : 0; }
 
 // Time passing; 1 when a tick ran, so that the page repaints only then, and
 // 2 when only the advisor's figures came (the window stays as it is).

@@ -55,9 +55,16 @@ export class Driver {
     this.schedule(this.game._web_next_due());
   }
 
+  // A setting of the advisor's repaints the advisor alone.
   act(action) {
     if (this.stopped) return;
-    this.follow(this.game._web_act(action, this.now()));
+    const due = this.game._web_act(action, this.now());
+    if (this.game._web_act_advisor_only() !== 1) {
+      this.follow(due);
+      return;
+    }
+    this.schedule(due);
+    this.advisorChanged();
   }
 
   // Ticks due by now; a repaint only when one ran.
