@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 #include "model/processing.h"
 #include "odds/budget.h"
@@ -128,7 +129,8 @@ BENCHMARK(BM_BudgetFigures)
     ->ArgsProduct({{0, 1, 2}, {10, 12, 15}})
     ->Unit(benchmark::kMillisecond);
 
-// The same work in slices: the longest single step of advance(1), which a
+// The same work in slices, as the advisor does it: the longest single step
+// of advance(1) and then of the figures' steps (a chart of 20), which a
 // front end can group into slices of up to 10 ms.
 void BM_BudgetLongestStep(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -139,15 +141,22 @@ void BM_BudgetLongestStep(benchmark::State& state) {
         const auto t0 = Clock::now();
         BudgetOdds b(odds, 50'000'000);
         made = std::max(made, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        std::optional<FigureSteps> figures;
         for (bool done = false; !done;) {
             const auto t1 = Clock::now();
-            done = b.advance(1);
+            if (!b.done()) {
+                b.advance(1);
+            } else if (!figures) {
+                figures.emplace(b, odds, 50'000'000, 20);
+            } else {
+                done = figures->advance();
+            }
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
             if (!first) first = ms;
             longest = std::max(longest, ms);
             ++steps;
         }
-        benchmark::DoNotOptimize(b.budgetFor(0.5));
+        benchmark::DoNotOptimize(figures->figures().for50);
     }
     // Making the stepper is part of a front end's task too.
     state.counters["made_ms"] = made;

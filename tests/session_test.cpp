@@ -436,6 +436,22 @@ TEST(SessionAdvisor, BudgetFiguresComeSliceBySliceAndAreKeptOnceDone) {
     EXPECT_EQ(chance(), "计算中…");
     g.act(AdvisorAction::GoalLevelLower);
     EXPECT_EQ(chance(), done);
+
+    // A smaller budget is read from the same distribution at once, and
+    // says what a session that began with it works out.
+    g.act(AdvisorAction::BudgetLower);
+    EXPECT_FALSE(g.s.advisorContent().working);
+    const std::string lower = chance();
+    EXPECT_NE(lower, done);
+    Staff fresh(5);
+    fresh.act(AdvisorAction::BudgetLower);
+    fresh.s.advisorContent();  // which begins the work
+    while (fresh.s.nextDue() == fresh.now) fresh.s.advanceTo(fresh.now);
+    const auto& rows = fresh.s.advisorContent().rows;
+    const auto r = std::find_if(rows.begin(), rows.end(),
+                                [](const advisor::Row& row) { return row.text == "预算内达到目标的机会"; });
+    ASSERT_NE(r, rows.end());
+    EXPECT_EQ(lower, r->figure);
 }
 
 // A played session's bytes give back the same session, at a new clock.

@@ -48,21 +48,39 @@ Figures::Budget Advisor::budgetOf(const GoalKey& key, std::int64_t budget) {
     for (auto w = budgets_.rbegin(); w != budgets_.rend(); ++w) {
         if (!(w->key == key)) continue;
         if (w->budget->tooLong()) return {State::TooLong, std::nullopt};
-        if (w->steppedFor >= budget || w->budget->chanceWithin(budget).error() <= kExactEnough)
-            return {State::Ready, odds::figuresOf(*w->budget, *w->odds, budget, kBudgetChartPoints)};
+        if (w->steppedFor >= budget || w->budget->chanceWithin(budget).error() <= kExactEnough) {
+            odds::BudgetFigures f = w->figures->figures();
+            f.withinBudget = w->budget->chanceWithin(budget);
+            return {State::Ready, std::move(f)};
+        }
     }
     // Work on another piece or goal is dropped: only what is shown is wanted.
     if (!working_ || !(working_->key == key) || working_->steppedFor < budget) {
         const auto piece = pieces_.get(
             key, [&] { return std::make_shared<const odds::PieceOdds>(key.state, key.goal, key.prices); });
-        working_ = BudgetWork{key, piece, std::make_shared<odds::BudgetOdds>(*piece, budget), budget};
+        working_ =
+            BudgetWork{key, piece, std::make_shared<odds::BudgetOdds>(*piece, budget), budget, nullptr};
     }
     return {State::Working, std::nullopt};
 }
 
 bool Advisor::work(std::size_t steps) {
     if (!working_) return false;
-    if (!working_->budget->advance(steps)) return false;
+    BudgetWork& w = *working_;
+    bool finished = false;
+    for (std::size_t i = 0; i < steps && !finished; ++i) {
+        if (!w.budget->done()) {
+            w.budget->advance(1);
+        } else if (w.budget->tooLong()) {
+            finished = true;
+        } else if (!w.figures) {
+            w.figures =
+                std::make_shared<odds::FigureSteps>(*w.budget, *w.odds, w.steppedFor, kBudgetChartPoints);
+        } else {
+            finished = w.figures->advance();
+        }
+    }
+    if (!finished) return false;
     if (budgets_.size() >= kKeptBudgets) budgets_.erase(budgets_.begin());
     budgets_.push_back(std::move(*working_));
     working_.reset();

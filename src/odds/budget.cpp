@@ -1068,28 +1068,61 @@ std::int64_t steppedBudget(std::int64_t budget, bool up) {
 }
 
 BudgetFigures figuresOf(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints) {
-    BudgetFigures f;
-    f.order = b.order();
-    f.expectedGold = b.expectedGold();
-    const Order other = f.order == Order::PunchFirst ? Order::ProcessFirst : Order::PunchFirst;
-    f.otherOrderCostsMore = 1000.0 * (odds.expectedCost(other) - odds.expectedCost(f.order));
-    f.withinBudget = b.chanceWithin(budget);
-    f.for50 = b.budgetFor(0.5);
-    f.for90 = b.budgetFor(0.9);
-    // Round budgets, 1, 2 or 5 times a power of ten apart, up to the one
-    // for 99 %.
-    const std::int64_t top = b.budgetFor(0.99);
-    if (chartPoints > 0 && top > 0) {
-        std::int64_t step = 1;
-        for (std::int64_t scale = 1; step * chartPoints < top; scale *= 10) {
-            for (const std::int64_t m : {1, 2, 5, 10}) {
-                step = m * scale;
-                if (step * chartPoints >= top) break;
+    FigureSteps steps(b, odds, budget, chartPoints);
+    while (!steps.advance()) {
+    }
+    return steps.figures();
+}
+
+FigureSteps::FigureSteps(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints)
+    : b_(&b), chartPoints_(chartPoints) {
+    if (!b.done() || b.tooLong()) std::abort();
+    f_.order = b.order();
+    f_.expectedGold = b.expectedGold();
+    const Order other = f_.order == Order::PunchFirst ? Order::ProcessFirst : Order::PunchFirst;
+    f_.otherOrderCostsMore = 1000.0 * (odds.expectedCost(other) - odds.expectedCost(f_.order));
+    f_.withinBudget = b.chanceWithin(budget);
+}
+
+bool FigureSteps::advance() {
+    // The chart's points a few a step, about a millisecond's worth.
+    constexpr int kPointsPerStep = 4;
+    if (done_) return true;
+    const BudgetOdds& b = *b_;
+    if (!started_) {
+        // The checks left these two found; the 99 % budget is a search.
+        started_ = true;
+        f_.for50 = b.budgetFor(0.5);
+        f_.for90 = b.budgetFor(0.9);
+        top_ = chartPoints_ > 0 ? b.budgetFor(0.99) : 0;
+        // Round budgets, 1, 2 or 5 times a power of ten apart, up to the
+        // one for 99 %.
+        if (top_ > 0) {
+            step_ = 1;
+            for (std::int64_t scale = 1; step_ * chartPoints_ < top_; scale *= 10) {
+                for (const std::int64_t m : {1, 2, 5, 10}) {
+                    step_ = m * scale;
+                    if (step_ * chartPoints_ >= top_) break;
+                }
             }
         }
-        for (std::int64_t at = 0; at < top + step; at += step) f.chart.push_back({at, b.chanceWithin(at)});
+        done_ = top_ <= 0;
+        return done_;
     }
-    return f;
+    for (int i = 0; i < kPointsPerStep; ++i) {
+        const std::int64_t at = static_cast<std::int64_t>(f_.chart.size()) * step_;
+        if (at >= top_ + step_) {
+            done_ = true;
+            break;
+        }
+        f_.chart.push_back({at, b.chanceWithin(at)});
+    }
+    return done_;
+}
+
+const BudgetFigures& FigureSteps::figures() const {
+    if (!done_) std::abort();
+    return f_;
 }
 
 }  // namespace furnace::odds

@@ -112,6 +112,28 @@ std::optional<BudgetFigures> budgetFigures(const PieceOdds& odds, std::int64_t b
 // slice at a time); `odds` is what it was made from.
 BudgetFigures figuresOf(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints);
 
+// figuresOf a few figures at a time: each is a sum over the whole
+// distribution, and the chart's take longer together than a slice may.
+// `b` and `odds` must outlive it.
+class FigureSteps {
+public:
+    FigureSteps(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints);
+    // Works out the next few; returns done().
+    bool advance();
+    bool done() const { return done_; }
+    // Only when done.
+    const BudgetFigures& figures() const;
+
+private:
+    const BudgetOdds* b_;
+    BudgetFigures f_;
+    int chartPoints_;
+    std::int64_t step_ = 0;  // between the chart's budgets, once known
+    std::int64_t top_ = 0;   // the chart runs to the first at or past it
+    bool started_ = false;
+    bool done_ = false;
+};
+
 // Budgets a player steps through: 1, 2 and 5 times a power of ten, from
 // 1 万 to 100 亿 gold; a budget between two goes to the next one.
 inline constexpr std::int64_t kLeastBudget = 10'000;

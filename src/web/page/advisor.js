@@ -58,8 +58,17 @@ export class AdvisorPanel {
     if (key === this.shownKey && !force) return;
     this.shownKey = key;
     this.ops = ops;
-    this.canvas.width = Math.round(ADVISOR_WIDTH * ratio);
-    this.canvas.height = Math.round(this.height * ratio);
+    // A canvas given its own size again is made afresh, which costs a
+    // phone more than the drawing: clearing it is enough.
+    const width = Math.round(ADVISOR_WIDTH * ratio);
+    const height = Math.round(this.height * ratio);
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+    } else {
+      this.ctx.setTransform(1, 0, 0, 1, 0, 0);
+      this.ctx.clearRect(0, 0, width, height);
+    }
     this.canvas.style.width = ADVISOR_WIDTH * this.scale + "px";
     this.canvas.style.height = this.height * this.scale + "px";
     replay(this.ctx, this.ops, ratio, this.pictures);
