@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -70,22 +71,25 @@ struct Samples {
 // Zeroed buffers of doubles, kept from a stepper for the next. A grid's
 // rings are megabytes: zeroing kept ones costs a fraction of a millisecond,
 // while fresh pages come one fault at a time, tens of milliseconds in all
-// on some machines, too long for one step. A few are kept per thread.
+// on some machines, too long for one step. A few are kept.
 class Rows {
 public:
     Rows() = default;
     explicit Rows(std::size_t n) {
-        std::vector<std::vector<double>>& spare = kept();
-        // The smallest kept one that holds n, else the largest (it grows).
-        const auto better = [n](const std::vector<double>& a, const std::vector<double>& b) {
-            const bool aHolds = a.capacity() >= n, bHolds = b.capacity() >= n;
-            if (aHolds != bHolds) return aHolds;
-            return aHolds ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
-        };
-        const auto best = std::min_element(spare.begin(), spare.end(), better);
-        if (best != spare.end()) {
-            v_ = std::move(*best);
-            spare.erase(best);
+        Spare& spare = Spare::get();
+        {
+            const std::lock_guard<std::mutex> lock(spare.m);
+            // The smallest kept one that holds n, else the largest (it grows).
+            const auto better = [n](const std::vector<double>& a, const std::vector<double>& b) {
+                const bool aHolds = a.capacity() >= n, bHolds = b.capacity() >= n;
+                if (aHolds != bHolds) return aHolds;
+                return aHolds ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
+            };
+            const auto best = std::min_element(spare.kept.begin(), spare.kept.end(), better);
+            if (best != spare.kept.end()) {
+                v_ = std::move(*best);
+                spare.kept.erase(best);
+            }
         }
         v_.assign(n, 0.0);
     }
@@ -105,21 +109,28 @@ public:
     const double& operator[](std::size_t i) const { return v_[i]; }
 
 private:
-    static constexpr std::size_t kKept = 4;
-    static std::vector<std::vector<double>>& kept() {
-        thread_local std::vector<std::vector<double>> spare;
-        return spare;
-    }
+    struct Spare {
+        static constexpr std::size_t kKept = 4;
+        std::mutex m;
+        std::vector<std::vector<double>> kept;
+        // Never destroyed: a grid held by a static object may be destroyed
+        // after it would be.
+        static Spare& get() {
+            static Spare& spare = *new Spare;
+            return spare;
+        }
+    };
     void giveBack() noexcept {
         if (v_.capacity() == 0) return;
-        std::vector<std::vector<double>>& spare = kept();
-        if (spare.size() < kKept) {
-            spare.push_back(std::move(v_));
+        Spare& spare = Spare::get();
+        const std::lock_guard<std::mutex> lock(spare.m);
+        if (spare.kept.size() < Spare::kKept) {
+            spare.kept.push_back(std::move(v_));
         } else {
             // The smallest goes.
-            auto smallest = std::min_element(spare.begin(), spare.end(), [](const auto& a, const auto& b) {
-                return a.capacity() < b.capacity();
-            });
+            const auto smallest =
+                std::min_element(spare.kept.begin(), spare.kept.end(),
+                                 [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
             if (smallest->capacity() < v_.capacity()) *smallest = std::move(v_);
         }
         v_ = {};
