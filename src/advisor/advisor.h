@@ -51,8 +51,8 @@ private:
         std::shared_ptr<const odds::PieceOdds> odds;
         std::shared_ptr<odds::BudgetOdds> budget;
         std::int64_t steppedFor = 0;  // the budget its distribution was stepped at least as far as
-        // Once the distribution is done: its figures, then worked out a few a
-        // step too (but the chance within another budget).
+        // Its figures, worked out a few a step once the distribution is
+        // done; the chance within another budget is read when asked.
         std::shared_ptr<odds::FigureSteps> figures;
     };
     const odds::PieceOdds& pieceOdds(const GoalKey& key);
