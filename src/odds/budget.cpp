@@ -68,6 +68,21 @@ struct Samples {
     std::vector<double> first, last;
 };
 
+// The sum of n doubles in four running sums: one would wait on each add
+// before the next.
+double sumOf(const double* from, std::size_t n) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += from[i];
+        s1 += from[i + 1];
+        s2 += from[i + 2];
+        s3 += from[i + 3];
+    }
+    for (; i < n; ++i) s0 += from[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
 // Zeroed buffers of doubles, kept from a stepper for the next. A grid's
 // rings are megabytes: zeroing kept ones costs a fraction of a millisecond,
 // while fresh pages come one fault at a time, tens of milliseconds in all
@@ -334,19 +349,6 @@ private:
             if constexpr (K > 2) c[i] += w[2] * v;
             from[i] = 0.0;
         }
-    }
-    // In four running sums: one would wait on each add before the next.
-    static double sumOf(const double* from, std::size_t n) {
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            s0 += from[i];
-            s1 += from[i + 1];
-            s2 += from[i + 2];
-            s3 += from[i + 3];
-        }
-        for (; i < n; ++i) s0 += from[i];
-        return (s0 + s1) + (s2 + s3);
     }
 
     // Adds the whole strides of `cells` (each cell's own mass) to the
@@ -847,17 +849,8 @@ double binSum(const std::vector<double>& w, std::size_t n, const std::vector<dou
     const std::size_t past = std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(cell - last, 0)));
     const std::size_t m = std::min(n - past, static_cast<std::size_t>(std::min(cell, last)) + 1);
     const double* in = w.data();
+    const double beyond = sumOf(in, past);
     double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= past; i += 4) {
-        s0 += in[i];
-        s1 += in[i + 1];
-        s2 += in[i + 2];
-        s3 += in[i + 3];
-    }
-    for (; i < past; ++i) s0 += in[i];
-    const double beyond = (s0 + s1) + (s2 + s3);
-    s0 = s1 = s2 = s3 = 0;
     if (m > 0) {
         // Bin past + k reads the cell m - 1 - k places after `at`.
         const double* at = cdf.data() + (cell - static_cast<std::int64_t>(past)) - (m - 1);
