@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "model/processing.h"
-#include "odds/budget.h"
+#include "odds/budget_figures.h"
 #include "odds/goal.h"
 #include "odds/monte_carlo.h"
 #include "odds/plan.h"
@@ -90,11 +90,13 @@ void BM_CheapestBoosts(benchmark::State& state) {
 BENCHMARK(BM_CheapestBoosts)->ArgName("family")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The pieces of the goal benchmarks: a fresh seven-hole piece, a helmet
-// half done, and a processed seven-hole piece with two holes.
+// half done, a processed seven-hole piece with two holes, and shoes with
+// one hole at +3.
 const PieceState kPieces[] = {
     {Family::SevenHole, 0, {0, 0}},
     {Family::Helmet, 2, {6, -8}},
     {Family::SevenHole, 2, {12, -5}},
+    {Family::ShoeShield, 1, {3, 2}},
 };
 
 // After a change of price (the boost item's, different at every iteration)
@@ -131,29 +133,40 @@ BENCHMARK(BM_BudgetFigures)
 
 // The same work in slices, as the advisor does it: the longest single step
 // of advance(1) and then of the figures' steps (a chart of 20), which a
-// front end can group into slices of up to 10 ms.
+// front end groups into slices of a few milliseconds. Each step is timed by
+// the thread's processor time, which a busy machine's other work does not
+// lengthen; `longest_wall_ms` is the same by the clock.
 void BM_BudgetLongestStep(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    const PieceOdds odds(kPieces[state.range(0)], Goal{}, Prices{});
-    double longest = 0, first = 0, made = 0;
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const PieceOdds odds(kPieces[state.range(0)], Goal{static_cast<int>(state.range(1)), kMostHoles},
+                         Prices{});
+    double longest = 0, longestWall = 0, first = 0, made = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        BudgetOdds b(odds, 50'000'000);
-        made = std::max(made, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double t0 = cpuMs();
+        BudgetOdds b(odds, 50'000'000, 20);
+        made = std::max(made, cpuMs() - t0);
         std::optional<FigureSteps> figures;
         for (bool done = false; !done;) {
-            const auto t1 = Clock::now();
+            const double t1 = cpuMs();
+            const auto w1 = Clock::now();
             if (!b.done()) {
                 b.advance(1);
             } else if (!figures) {
-                figures.emplace(b, odds, 50'000'000, 20);
+                figures.emplace(b, odds, 50'000'000);
             } else {
                 done = figures->advance();
             }
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+            const double ms = cpuMs() - t1;
             if (!first) first = ms;
             longest = std::max(longest, ms);
+            longestWall =
+                std::max(longestWall, std::chrono::duration<double, std::milli>(Clock::now() - w1).count());
             ++steps;
         }
         benchmark::DoNotOptimize(figures->figures().for50);
@@ -162,9 +175,13 @@ void BM_BudgetLongestStep(benchmark::State& state) {
     state.counters["made_ms"] = made;
     state.counters["first_step_ms"] = first;
     state.counters["longest_step_ms"] = longest;
+    state.counters["longest_wall_ms"] = longestWall;
     state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BudgetLongestStep)->ArgName("piece")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BudgetLongestStep)
+    ->ArgNames({"piece", "goal_level"})
+    ->ArgsProduct({{0, 1, 2, 3}, {10, 15}})
+    ->Unit(benchmark::kMillisecond);
 
 // What `furnace-odds budget --spares helmet,seven,shoe` works out for the
 // default goal from scratch: plans, budget figures, the game-over chance and

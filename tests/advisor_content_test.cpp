@@ -94,25 +94,37 @@ TEST(AdvisorContent, FreshPieceReadsTheExactFigures) {
     EXPECT_EQ(columnsOf(c, "次数", "到 +15"), "1037.6 | 855 | 2033");
     EXPECT_EQ(columnsOf(c, "金币", "到 +15"), "13.2 万 | 10.4 万 | 26.6 万");
     EXPECT_EQ(columnsOf(c, "万年玄石", "到 +15"), "9173 | 7090 | 18960");
-    EXPECT_EQ(figureOf(c, "总花费金币大约为"), "0 金币");
+    EXPECT_EQ(figureOf(c, "按你的价格已花费"), "0 金币");
     // The processing panel is open: nothing about punching.
     EXPECT_FALSE(hasRow(c, Style::Heading, "打孔"));
     EXPECT_FALSE(c.suggestedBoosts);
 }
 
-// What has been spent, in coins as players write them: the first attempt's
-// 40 coins are 40 金币 (the summary's thousands had read 0), large sums in
-// 万 and 亿.
-TEST(AdvisorContent, TheTotalSpentIsWrittenInCoinsWanAndYi) {
+// What has been spent, at the player's prices and in coins as players write
+// them: the first attempt's 40 coins are 40 金币 (the summary's thousands had
+// read 0), large sums in 万 and 亿. The statistics window's own label and
+// figure, at the game's weights, are not the advisor's.
+TEST(AdvisorContent, TheTotalSpentIsAtThePlayersPricesInCoinsWanAndYi) {
     const struct {
-        double gold;
+        double gold, stones;
+        std::int64_t stonePrice;
         const char* shown;
-    } cases[] = {{0, "0 金币"}, {40, "40 金币"}, {3'671'403, "367.1 万金币"}, {123'456'789, "1.2 亿金币"}};
+    } cases[] = {{0, 0, 200, "0 金币"},
+                 {40, 0, 200, "40 金币"},
+                 {3'671'403, 0, 200, "367.1 万金币"},
+                 {123'456'789, 0, 200, "1.2 亿金币"},
+                 {40, 1'000, 200, "20.0 万金币"},
+                 {40, 1'000, 1, "1040 金币"}};
     for (const auto& c : cases) {
         Advisor advisor;
         AdvisorInput in = pieceAt(1, 0, 0, Panel::Processing);
-        in.totalGold = c.gold;
-        EXPECT_EQ(figureOf(advisor.update(in), "总花费金币大约为"), c.shown) << c.gold;
+        in.consumed.gold = c.gold;
+        in.consumed.stones = c.stones;
+        in.settings.prices.stone = c.stonePrice;
+        const AdvisorContent& content = advisor.update(in);
+        EXPECT_EQ(figureOf(content, "按你的价格已花费"), c.shown) << c.gold << " " << c.stonePrice;
+        EXPECT_TRUE(std::none_of(content.rows.begin(), content.rows.end(),
+                                 [](const Row& r) { return r.text == "总花费金币大约为"; }));
     }
 }
 
@@ -267,6 +279,22 @@ TEST(AdvisorContent, AStateSeenBeforeGivesWhatItGaveThen) {
     EXPECT_EQ(fresh.update(b).rows, advisor.update(b).rows);
 }
 
+// Where the bounds cannot be brought within 0.005 point (a boost item at 500
+// 万 puts the punching costs too far apart for a fine enough grid), the
+// chance says how far it may be off, and so does the chart, once.
+TEST(AdvisorGoal, AChanceKnownLessExactlySaysHowFarItMayBeOff) {
+    Advisor advisor;
+    AdvisorInput in = pieceAt(1, 0, 0, Panel::Processing);
+    in.settings.prices.boost = 5'000'000;
+    in.settings.budget = 50'000'000;
+    while (advisor.update(in).working) advisor.work(64);
+    const AdvisorContent& c = advisor.update(in);
+    const std::string chance = figureOf(c, "预算内达到目标的机会").value_or("");
+    EXPECT_NE(chance.find("% ± 0.0"), std::string::npos) << chance;
+    EXPECT_TRUE(std::any_of(c.rows.begin(), c.rows.end(),
+                            [](const Row& r) { return r.text.starts_with("图中的机会最多可能差 ± "); }));
+}
+
 // The goal and budget for a fresh staff: the steppers, the rows held while
 // the figures are worked out, then the figures, the chart and which order
 // is cheaper by the two exact costs' difference.
@@ -303,7 +331,7 @@ TEST(AdvisorGoal, AFreshPieceGetsItsBudgetFiguresAndTheCheaperOrder) {
     const auto& far = advisor.update(in).figures.budget;
     ASSERT_TRUE(far && far->figures);
     EXPECT_LE(far->figures->withinBudget.error(), 0.00005);
-    EXPECT_TRUE(figureOf(advisor.update(in), "预算内达到目标的机会").value_or("").starts_with("99.99"));
+    EXPECT_EQ(figureOf(advisor.update(in), "预算内达到目标的机会"), ">99.99%");
     in.settings.budget = 5'000'000;
 
     // A piece that has the goal already.

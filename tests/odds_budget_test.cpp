@@ -8,7 +8,9 @@
 
 #include "model/punching.h"
 #include "odds/budget.h"
+#include "odds/budget_figures.h"
 #include "odds/monte_carlo.h"
+#include "odds/percent.h"
 #include "odds/process_odds.h"
 #include "sampling.h"
 
@@ -98,6 +100,85 @@ TEST(Budget, FarPastWhatWasSteppedAllOfItIsWithin) {
         EXPECT_LE(c.high, 1.0) << far;
         EXPECT_NEAR(c.value(), 1.0, c.error() + 1e-12) << far;
     }
+}
+
+// The chart's budgets run past the budget asked for, to the one for 99 %:
+// each point is the chance a player asking for that budget directly is
+// told, to 0.01 point (both within 0.005 of the truth), as the advisor (20
+// points, its budget), the command (10, the budget given) and the report
+// (20, no budget) chart them. Before the distribution was stepped as far
+// as the chart, its last points overstated by a quarter of a point.
+TEST(Budget, EveryChartPointIsTheChanceAskedForDirectly) {
+    Prices cheapBoost;
+    cheapBoost.boost = 2'000;
+    const struct {
+        const char* what;
+        PieceState state;
+        Goal goal;
+        Prices prices;
+        std::int64_t budget;
+        int points;
+    } cases[] = {
+        {"a fresh seven-hole piece to +15, the command's",
+         {Family::SevenHole, 0, {0, 0}},
+         {15, kMostHoles},
+         Prices{},
+         5'000'000,
+         10},
+        {"the report's", {Family::SevenHole, 0, {0, 0}}, Goal{}, Prices{}, 0, 20},
+        {"a helmet half done, cheap boost items, the advisor's",
+         {Family::Helmet, 2, {6, -8}},
+         Goal{},
+         cheapBoost,
+         5'000'000,
+         20},
+        {"shoes at +11 to +13, a small budget",
+         {Family::ShoeShield, 3, {11, 5}},
+         {13, kMostHoles},
+         Prices{},
+         100'000,
+         10},
+        {"holes done, processing alone, the top budget",
+         {Family::SevenHole, 7, {4, 0}},
+         {12, kMostHoles},
+         Prices{},
+         kMostBudget,
+         10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PieceOdds odds(c.state, c.goal, c.prices);
+        const std::optional<BudgetFigures> f = budgetFigures(odds, c.budget, c.points);
+        ASSERT_TRUE(f);
+        ASSERT_GE(f->chart.size(), 2u);
+        EXPECT_GE(f->chart.back().chance.value(), 0.99);
+        for (const BudgetPoint& p : f->chart) {
+            const Chance direct = worked(odds, p.budget).chanceWithin(p.budget);
+            EXPECT_LE(p.chance.error(), kPromisedError) << p.budget;
+            EXPECT_NEAR(p.chance.value(), direct.value(), 2 * kPromisedError) << p.budget;
+        }
+    }
+}
+
+// How a chance is written: to 0.01 point when its bounds are that close,
+// with how far it may be off when they are not, and never as more exact
+// than it is near certain or nil.
+TEST(Budget, AChanceIsWrittenNoMoreExactlyThanItIsKnown) {
+    const struct {
+        Chance c;
+        const char* shown;
+    } cases[] = {
+        {{0.54986, 0.54994}, "54.99%"},         // within the promise
+        {{0.4978, 0.49808}, "49.79% ± 0.014"},  // beyond it: the ± as the command writes it
+        {{0.99992, 1.0}, ">99.99%"},            // the middle of two bounds near certain
+        {{0.99995, 0.99997}, ">99.99%"},        // rounds to 100 but is not
+        {{1.0, 1.0}, "100%"},                   // certain
+        {{0.0, 0.00002}, "<0.01%"},             // near nil
+        {{0.0, 0.0}, "0%"},                     // nil
+        {{0.00004, 0.00008}, "0.01%"},          // rounds up to the last place
+    };
+    for (const auto& k : cases) EXPECT_EQ(chanceText(k.c), k.shown) << k.c.low << " " << k.c.high;
+    EXPECT_EQ(chanceText({0.4978, 0.49808}, "+-"), "49.79% +- 0.014");
 }
 
 struct BudgetCase {

@@ -17,7 +17,7 @@
 
 #include "advisor/advisor.h"
 #include "model/format.h"
-#include "odds/budget.h"
+#include "odds/budget_figures.h"
 #include "odds/goal.h"
 #include "odds/percent.h"
 #include "odds/plan.h"
@@ -303,11 +303,13 @@ TEST(OddsCli, RejectsWhatItCannotAnswer) {
         "plan --family seven --goal cost --risk-cap 2",
         "luck --from 0 --to 10",  // nothing spent given
         "luck --from 0 --to 10 --attempts 5 --gold 5",
-        "budget --holes 2",                       // no family
-        "budget --family helmet --holes 6",       // past the limit
-        "budget --family seven --goal-level 16",  // no such level
-        "budget --family seven --budget 0",       // nothing to spend
-        "budget --family seven --spares boots",   // no such family
+        "budget --holes 2",                            // no family
+        "budget --family helmet --holes 6",            // past the limit
+        "budget --family seven --goal-level 16",       // no such level
+        "budget --family seven --budget 0",            // nothing to spend
+        "budget --family seven --budget 9999",         // below the advisor's least budget
+        "budget --family seven --budget 10000000001",  // past its largest
+        "budget --family seven --spares boots",        // no such family
     };
     for (const char* args : bad) EXPECT_NE(run(args).status, 0) << args;
     const Output help = run("--help");
@@ -405,7 +407,8 @@ TEST(OddsCli, BudgetTellsTheChanceTheBudgetsAndTheOrder) {
         "budget --family seven --goal-level 12 --budget 5000000 --spares helmet,seven,shoe";
     const Json j = runJson(args);
     const PieceOdds odds({Family::SevenHole, 0, {0, 0}}, Goal{12, kMostHoles}, Prices{});
-    BudgetOdds b(odds, 5'000'000);
+    // The command charts 10 budgets.
+    BudgetOdds b(odds, 5'000'000, 10);
     b.finish();
     EXPECT_EQ(j.at("order"), "punch_first");
     EXPECT_EQ(j.at("budget_for_50"), b.budgetFor(0.5));
@@ -437,6 +440,19 @@ TEST(OddsCli, BudgetTellsTheChanceTheBudgetsAndTheOrder) {
           "五成把握需要的预算：" + formatChineseGold(static_cast<double>(b.budgetFor(0.5)))})
         EXPECT_NE(zh.find(shown), std::string::npos) << shown << "\n" << zh;
     EXPECT_EQ(run(args + " --json").text, run(args + " --json", kChinese).text);
+}
+
+// Where the grid cannot be made fine enough, the chance and every chart row
+// whose bounds are wider than 0.005 point say how far they may be off.
+TEST(OddsCli, BudgetFiguresKnownLessExactlySayHowFarTheyMayBeOff) {
+    const Output out = run("--prices boost=5000000 budget --family seven --budget 20000000");
+    ASSERT_EQ(out.status, 0) << out.text;
+    const std::string& t = out.text;
+    const std::size_t chart = t.find("Chance by budget:");
+    ASSERT_NE(chart, std::string::npos) << t;
+    EXPECT_NE(t.find("Chance within 20,000,000 gold: 38.1"), std::string::npos) << t;
+    EXPECT_LT(t.find("% +- 0.0"), chart) << t;
+    EXPECT_NE(t.find("% +- 0.0", chart), std::string::npos) << t;
 }
 
 // ---- both languages

@@ -12,9 +12,6 @@ namespace {
 constexpr int kBudgetChartPoints = 20;
 // Budget figures kept once worked out: the last few pieces and goals.
 constexpr std::size_t kKeptBudgets = 4;
-// The chance within the budget is shown to 0.01 point: its bounds may be
-// at most half of that apart.
-constexpr double kExactEnough = 0.00005;
 
 double capOf(PlanChoice c) { return c == PlanChoice::AtMost1 ? 0.01 : 0.10; }
 
@@ -48,7 +45,7 @@ Figures::Budget Advisor::budgetOf(const GoalKey& key, std::int64_t budget) {
     for (auto w = budgets_.rbegin(); w != budgets_.rend(); ++w) {
         if (!(w->key == key)) continue;
         if (w->budget->tooLong()) return {State::TooLong, std::nullopt};
-        if (w->steppedFor >= budget || w->budget->chanceWithin(budget).error() <= kExactEnough) {
+        if (w->steppedFor >= budget || w->budget->chanceWithin(budget).error() <= odds::kPromisedError) {
             odds::BudgetFigures f = w->figures->figures();
             f.withinBudget = w->budget->chanceWithin(budget);
             return {State::Ready, std::move(f)};
@@ -59,7 +56,8 @@ Figures::Budget Advisor::budgetOf(const GoalKey& key, std::int64_t budget) {
         const auto piece = pieces_.get(
             key, [&] { return std::make_shared<const odds::PieceOdds>(key.state, key.goal, key.prices); });
         working_ =
-            BudgetWork{key, piece, std::make_shared<odds::BudgetOdds>(*piece, budget), budget, nullptr};
+            BudgetWork{key, piece, std::make_shared<odds::BudgetOdds>(*piece, budget, kBudgetChartPoints),
+                       budget, nullptr};
     }
     return {State::Working, std::nullopt};
 }
@@ -74,8 +72,7 @@ bool Advisor::work(std::size_t steps) {
         } else if (w.budget->tooLong()) {
             finished = true;
         } else if (!w.figures) {
-            w.figures =
-                std::make_shared<odds::FigureSteps>(*w.budget, *w.odds, w.steppedFor, kBudgetChartPoints);
+            w.figures = std::make_shared<odds::FigureSteps>(*w.budget, *w.odds, w.steppedFor);
         } else {
             finished = w.figures->advance();
         }

@@ -11,7 +11,7 @@
 #include "advisor/content.h"
 #include "advisor/figures.h"
 #include "advisor/input.h"
-#include "odds/budget.h"
+#include "odds/budget_figures.h"
 #include "odds/punch_odds.h"
 
 namespace furnace::advisor {

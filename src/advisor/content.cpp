@@ -37,9 +37,6 @@ std::string budgetText(std::int64_t gold) {
     return s;
 }
 
-// A chance worked out to 0.01 point, written to that.
-std::string exactPercent(double chance) { return odds::percentText(chance, 2) + "%"; }
-
 std::string duration(double seconds) {
     if (seconds < 60) return wholeOf(std::ceil(seconds)) + " 秒";
     if (seconds < 3600) return tenths(seconds / 60) + " 分钟";
@@ -123,6 +120,13 @@ void writeAuto(Writer& w, const AdvisorInput& in, const TargetFigures& t) {
     }
 }
 
+// The whole game's spending at the player's prices, under a label of its
+// own: the statistics window's 总花费金币大约为 is the game's, at its weights.
+void writeSpent(Writer& w, const AdvisorInput& in) {
+    // The summary counts by the thousand; the advisor writes coins.
+    w.line("按你的价格已花费", formatChineseGold(1000 * odds::estimateAt(in.settings.prices, in.consumed)));
+}
+
 void writeNow(Writer& w, const AdvisorInput& in, const TargetFigures* autoTarget) {
     if (!w.section(Section::Now, "本次")) return;
     if (in.piece == 0) {
@@ -135,7 +139,7 @@ void writeNow(Writer& w, const AdvisorInput& in, const TargetFigures* autoTarget
         w.line("成功率修正", signedPoints(in.streak));
         if (autoTarget) writeAuto(w, in, *autoTarget);
     }
-    w.line("总花费金币大约为", formatChineseGold(in.totalGold));
+    writeSpent(w, in);
 }
 
 std::string holesText(const odds::Goal& g, int piece) {
@@ -198,13 +202,18 @@ void writeGoal(Writer& w, const AdvisorInput& in, const Figures& f, AdvisorConte
                 break;
             case Figures::Budget::State::Ready: {
                 const odds::BudgetFigures& b = *f.budget->figures;
-                w.line("预算内达到目标的机会", exactPercent(b.withinBudget.value()));
+                w.line("预算内达到目标的机会", odds::chanceText(b.withinBudget));
                 w.line("五成把握需要的预算", formatChineseGold(static_cast<double>(b.for50)));
                 w.line("九成把握需要的预算", formatChineseGold(static_cast<double>(b.for90)));
                 w.line("平均花费", "约 " + formatChineseGold(b.expectedGold));
                 if (b.chart.size() >= 2) {
                     w.place(Style::BudgetChart);
                     c.budgetChart = budgetChartOf(b, s.budget);
+                    // Bars cannot show how far each may be off: the widest, said once.
+                    double widest = 0;
+                    for (const odds::BudgetPoint& p : b.chart) widest = std::max(widest, p.chance.error());
+                    if (widest > odds::kPromisedError)
+                        w.note("图中的机会最多可能差 ± " + odds::fixedText(100 * widest, 3) + " 个百分点。");
                 }
                 break;
             }
@@ -382,7 +391,7 @@ AdvisorContent compose(const AdvisorInput& in, Figures figures) {
         w.text(in.frontEnd == FrontEnd::Page
                    ? "这个职业的装备全爆完了。关掉提示框后点“重新开始”，就可以再选一个职业。"
                    : "这个职业的装备全爆完了。关掉提示框后模拟器随之关闭，再次打开就可以再选一个职业。");
-        w.line("总花费金币大约为", formatChineseGold(in.totalGold));
+        writeSpent(w, in);
         c.rows = std::move(w.rows);
         return c;
     }

@@ -7,7 +7,7 @@
 
 #include "advisor/figures.h"
 #include "advisor/input.h"
-#include "odds/budget.h"
+#include "odds/budget_figures.h"
 #include "ui/controls.h"
 
 namespace furnace::advisor {

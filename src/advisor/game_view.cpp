@@ -71,8 +71,7 @@ AdvisorInput inputOf(const Form1& f) {
     in.autoTarget = f.ws.zdmb;
     in.autoAttempts = f.ws.autoAttempts;
     in.autoIntervalMs = f.ws.speed == AutoSpeed::Instant ? 0 : f.w.interval("zidong");
-    // The summary counts by the thousand; the advisor writes coins.
-    in.totalGold = estimatedCost(s) * 1000;
+    in.consumed = odds::consumedBy(s);
     return in;
 }
 

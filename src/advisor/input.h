@@ -67,7 +67,7 @@ struct AdvisorInput {
     FrontEnd frontEnd = FrontEnd::Desktop;  // what comes after the game-over box
     bool over = false;                      // the profession has lost its last piece: the game has ended
     ProcessingHistory luck;                 // of the current piece
-    double totalGold = 0;                   // the consumption summary's estimate, in coins
+    odds::Consumed consumed;                // by the whole game so far
     // The profession's other pieces not lost, in the list's order.
     std::vector<odds::SparePiece> spares;
     AdvisorSettings settings;

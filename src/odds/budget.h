@@ -27,6 +27,12 @@
 // grid that divides every punching cost rounds nothing: then X is stepped
 // once and the figures are exact.
 //
+// The figures are checked where they are read: the chance at the budget
+// asked for, the budgets for 50 % and 90 %, and, for a chart, the budget for
+// 99 %, with X stepped past the last budget the chart reaches. X is stepped
+// as far as they lie, or until a few hundred-thousandths of it are left:
+// memory grows with the work, never with the budget asked for.
+//
 // The work comes in small steps, so that a front end can spread it over
 // short slices of time: advance() until done(). The figures may be read
 // only when it is done. Making one is cheap: its buffers come with the
@@ -34,32 +40,25 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
+#include "odds/chance.h"
 #include "odds/goal.h"
 
 namespace furnace::odds {
 
-// A chance with the bounds it was worked out between.
-struct Chance {
-    double low = 0;
-    double high = 0;
-    double value() const { return (low + high) / 2; }
-    double error() const { return (high - low) / 2; }
-};
-
 class BudgetOdds {
 public:
-    // `budget`: a budget in gold whose chance will be asked for; the
-    // distribution is stepped at least that far (or until a few
-    // hundred-thousandths of it lie beyond). Far past what was stepped, a
-    // chance is what was settled up to all of it.
-    BudgetOdds(const PieceOdds& odds, std::int64_t budget = 0);
+    // `budget`: a budget in gold whose chance will be asked for.
+    // `chartPoints`: the figures will chart the chance against the budget in
+    // about this many round steps up to the budget for 99 % (budget_figures.h),
+    // and are worked out that far. Far past what was stepped, a chance is
+    // what was settled up to all of it.
+    BudgetOdds(const PieceOdds& odds, std::int64_t budget = 0, int chartPoints = 0);
     ~BudgetOdds();
     BudgetOdds(BudgetOdds&&) noexcept;
     BudgetOdds& operator=(BudgetOdds&&) noexcept;
 
-    // Does up to `steps` small steps (each a few milliseconds at most);
+    // Does up to `steps` small steps (each well within a few milliseconds);
     // returns done().
     bool advance(std::size_t steps);
     bool done() const;
@@ -74,14 +73,21 @@ public:
 
     Order order() const;
     double expectedGold() const;  // the expected cost of reaching the goal, in gold
+    int chartPoints() const;
 
     // The chance of reaching the goal having spent at most `gold`. Only
     // when done and not too long, as the figures below.
     Chance chanceWithin(std::int64_t gold) const;
+    // How many chances a step may work out: each is a sum over the whole
+    // distribution, a good part of a millisecond for long ones.
+    int chancesAStep() const;
     // The least budget whose chance (the middle of its bounds) is at least q.
     std::int64_t budgetFor(double q) const;
+    // The same a step at a time: nothing until it is found.
+    std::optional<std::int64_t> seekBudgetFor(double q) const;
     // The grid X was stepped on (1 when there is nothing to punch), in gold.
     std::int64_t unit() const;
+    // Whether the grid rounds nothing.
     bool exact() const;
 
 private:
@@ -89,50 +95,9 @@ private:
     std::unique_ptr<Work> work_;
 };
 
-// The figures the advisor and the command give, all worked out at once.
-struct BudgetPoint {
-    std::int64_t budget;
-    Chance chance;
-};
-struct BudgetFigures {
-    Order order = Order::PunchFirst;
-    double expectedGold = 0;
-    // What the other order would cost more, in gold (0 when both are the same).
-    double otherOrderCostsMore = 0;
-    Chance withinBudget;  // at the budget asked for
-    std::int64_t for50 = 0;
-    std::int64_t for90 = 0;
-    // From no gold in round steps to the first at or past the 99 % budget,
-    // about chartPoints of them.
-    std::vector<BudgetPoint> chart;
-};
-// Nothing when the sums are too long.
-std::optional<BudgetFigures> budgetFigures(const PieceOdds& odds, std::int64_t budget, int chartPoints);
-// The same from a stepper that is done and not too long (one worked out a
-// slice at a time); `odds` is what it was made from.
-BudgetFigures figuresOf(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints);
-
-// figuresOf a few figures at a time: each is a sum over the whole
-// distribution, and the chart's take longer together than a slice may.
-// `b` and `odds` must outlive it.
-class FigureSteps {
-public:
-    FigureSteps(const BudgetOdds& b, const PieceOdds& odds, std::int64_t budget, int chartPoints);
-    // Works out the next few; returns done().
-    bool advance();
-    bool done() const { return done_; }
-    // Only when done.
-    const BudgetFigures& figures() const;
-
-private:
-    const BudgetOdds* b_;
-    BudgetFigures f_;
-    int chartPoints_;
-    std::int64_t step_ = 0;  // between the chart's budgets, once known
-    std::int64_t top_ = 0;   // the chart runs to the first at or past it
-    bool started_ = false;
-    bool done_ = false;
-};
+// The chart's round step between budgets, 1, 2 or 5 times a power of ten:
+// the least with about `points` of them reaching `top`.
+std::int64_t chartStep(std::int64_t top, int points);
 
 // Budgets a player steps through: 1, 2 and 5 times a power of ten, from
 // 1 万 to 100 亿 gold; a budget between two goes to the next one.

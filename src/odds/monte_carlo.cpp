@@ -222,18 +222,6 @@ ProcessSample sampleProcess(ProcessState start, int target, std::int64_t runs, i
     return out;
 }
 
-namespace {
-
-// The summary's estimate of what a state consumed, at the prices.
-double estimateOf(const SimState& s, const Prices& prices) {
-    std::array<double, kTierCount + 1> material{};
-    for (int t = 1; t <= kTierCount; ++t)
-        material[static_cast<std::size_t>(t)] = static_cast<double>(s.clsl(t));
-    return estimateAt(prices, material, s.jbzs, s.wnzs, static_cast<double>(s.sxzs));
-}
-
-}  // namespace
-
 PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSource& rng,
                            const Prices& prices) {
     const int x = pieceOf(f);
@@ -257,7 +245,7 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
         if (res.outcome == PunchOutcome::Destroyed) {
             if (first) {
                 r.destroyedAtHole = hole;
-                r.firstPieceCost = estimateOf(s, prices);
+                r.firstPieceCost = estimateAt(prices, consumedBy(s));
             }
             first = false;
             ++r.pieces;
@@ -265,7 +253,7 @@ PunchRun punchRunWithModel(Family f, int holes, const BoostPlan& plan, RandomSou
             s.dkyc(x) = 0;
         }
     }
-    r.cost = estimateOf(s, prices);
+    r.cost = estimateAt(prices, consumedBy(s));
     r.firstFull = first;
     if (first) r.firstPieceCost = r.cost;
     return r;

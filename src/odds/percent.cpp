@@ -8,6 +8,8 @@ namespace furnace::odds {
 namespace {
 
 constexpr int kMostDecimals = 4;
+// chanceText's places: half the last is kPromisedError.
+constexpr int kChanceDecimals = 2;
 
 }  // namespace
 
@@ -28,6 +30,19 @@ std::string percentText(double chance, int decimals) {
         if (shown > 0 && shown < 100) return s;
     }
     return x < 50 ? "<0.0001" : ">99.9999";
+}
+
+std::string chanceText(const Chance& c, std::string_view plusMinus) {
+    const double v = c.value();
+    if (c.error() > kPromisedError) {
+        return fixedText(100 * v, kChanceDecimals) + "% " + std::string(plusMinus) + " " +
+               fixedText(100 * c.error(), 3);
+    }
+    if (c.low >= 1) return "100%";
+    if (c.high <= 0) return "0%";
+    if (v >= 1 - kPromisedError) return ">99.99%";
+    if (v < kPromisedError) return "<0.01%";
+    return fixedText(100 * v, kChanceDecimals) + "%";
 }
 
 }  // namespace furnace::odds

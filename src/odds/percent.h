@@ -3,6 +3,9 @@
 // Chances, and the numbers they are made of, as every part of the program
 // writes them.
 #include <string>
+#include <string_view>
+
+#include "odds/chance.h"
 
 namespace furnace::odds {
 
@@ -12,6 +15,12 @@ namespace furnace::odds {
 // certain, up to four; past them "<0.0001" and ">99.9999". Nil and certain
 // read "0" and "100".
 std::string percentText(double chance, int decimals = 1);
+
+// A chance worked out between bounds, with its sign, to 0.01 point
+// ("54.99%"): with how far it may be off where that is more than half the
+// last place (`plusMinus` between: "49.79% ± 0.014"), and as ">99.99%" or
+// "<0.01%" where it lies within the last place of certain or nil.
+std::string chanceText(const Chance& c, std::string_view plusMinus = "±");
 
 // A number rounded to the nearest at `decimals` places, in plain decimal.
 std::string fixedText(double value, int decimals);

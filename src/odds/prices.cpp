@@ -110,4 +110,18 @@ double estimateAt(const Prices& p, const std::array<double, kTierCount + 1>& mat
                          static_cast<double>(p.boost) / 1000.0 * boosts);
 }
 
+Consumed consumedBy(const SimState& s) {
+    Consumed c;
+    for (int t = 1; t <= kTierCount; ++t)
+        c.material[static_cast<std::size_t>(t)] = static_cast<double>(s.clsl(t));
+    c.gold = s.jbzs;
+    c.stones = s.wnzs;
+    c.boosts = static_cast<double>(s.sxzs);
+    return c;
+}
+
+double estimateAt(const Prices& p, const Consumed& c) {
+    return estimateAt(p, c.material, c.gold, c.stones, c.boosts);
+}
+
 }  // namespace furnace::odds

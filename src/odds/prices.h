@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/catalogue.h"
+#include "model/state.h"
 
 namespace furnace::odds {
 
@@ -57,5 +58,16 @@ std::int64_t processAttemptGold(int level, const Prices& p);
 // summary's order.
 double estimateAt(const Prices& p, const std::array<double, kTierCount + 1>& material, double gold,
                   double stones, double boosts);
+
+// What a game has consumed, as the consumption summary counts it.
+struct Consumed {
+    std::array<double, kTierCount + 1> material{};  // units of each tier, entry t for tier t
+    double gold = 0;
+    double stones = 0;
+    double boosts = 0;
+    friend bool operator==(const Consumed&, const Consumed&) = default;
+};
+Consumed consumedBy(const SimState& s);
+double estimateAt(const Prices& p, const Consumed& c);
 
 }  // namespace furnace::odds

@@ -10,6 +10,9 @@
 #include <memory>
 #include <numeric>
 
+#include "odds/kept_buffer.h"
+#include "odds/sum.h"
+
 namespace furnace::odds {
 namespace {
 
@@ -21,6 +24,10 @@ constexpr std::size_t kChunk = 240;
 // the chunk).
 constexpr std::size_t kMaxLanes = 16;
 constexpr std::array<std::size_t, 7> kLaneCounts = {16, 12, 8, 6, 4, 3, 2};
+// A SpendStepper's step: about this many pushes of one amount from one
+// state, well within a millisecond. Chunks of the long chains to +15 are
+// several times that.
+constexpr std::size_t kPushesPerStep = std::size_t{1} << 19;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -70,70 +77,70 @@ public:
 
     std::vector<double> run(const Extent& extent) {
         // Fresh pages cost more than the stepping of a short head: the rows
-        // and the entries go to buffers that each thread keeps for its next
-        // distribution, and the entries are copied out once, at their size.
-        thread_local std::vector<double> rows, entries;
-        start(rows, entries);
+        // and the entries go to kept buffers, and the entries are copied out
+        // once, at their size.
+        KeptBuffer rows, entries(0);
+        start(rows, entries.values());
         for (;;) {
             const double ahead = step();
             if (headDone(extent, reached_, pmf_->size()) || ahead < kCutOff) break;
         }
-        std::vector<double>& pmf = *pmf_;
+        Doubles& pmf = *pmf_;
         while (pmf.size() > 1 && pmf.back() == 0.0) pmf.pop_back();
         return {pmf.begin(), pmf.end()};
     }
 
     // Begins in `rows`, writing the entries to `pmf`; both stay the caller's.
-    void start(std::vector<double>& rows, std::vector<double>& pmf) {
-        rows.assign((n_ + 1) * columns_, 0.0);
+    void start(KeptBuffer& rows, Doubles& pmf) {
+        rows = KeptBuffer((n_ + 1) * columns_);
         arrive_ = rows.data();
         arrive_[startRow_ * columns_] = 1.0;
         pmf_ = &pmf;
         pmf.clear();
         reached_ = 0;
+        ahead_ = 1.0;
+        group_ = 0;
+        column_ = 0;
     }
 
     // Settles the next chunk of amounts; returns the mass still on its way.
     double step() {
-        for (Group& g : groups_) {
+        while (!settle(std::numeric_limits<std::size_t>::max())) {
+        }
+        return ahead_;
+    }
+
+    // Goes on settling the chunk of amounts, about `work` pushes of one
+    // amount from one state at most (at least a lane's width of one set);
+    // true once the chunk is settled, its entries added and ahead() known.
+    // A set is settled a few lanes of amounts at a time, in order, so that
+    // stopping between them changes nothing.
+    bool settle(std::size_t work) {
+        std::size_t done = 0;
+        for (; group_ < groups_.size(); ++group_, column_ = 0) {
+            Group& g = groups_[group_];
             if (g.dead) continue;
-            if (!anyMass(g)) {
+            if (column_ == 0 && !anyMass(g)) {
                 // Nothing arrives here any more once everything upstream is empty.
                 g.dead =
                     std::all_of(g.from.begin(), g.from.end(), [&](std::size_t u) { return groups_[u].dead; });
                 continue;
             }
-            if (g.lanes > kMaxLanes) {
-                pushStretch(g);
-                continue;
-            }
-            switch (g.lanes) {
-                case 16:
-                    push<16>(g);
-                    break;
-                case 12:
-                    push<12>(g);
-                    break;
-                case 8:
-                    push<8>(g);
-                    break;
-                case 6:
-                    push<6>(g);
-                    break;
-                case 4:
-                    push<4>(g);
-                    break;
-                case 3:
-                    push<3>(g);
-                    break;
-                case 2:
-                    push<2>(g);
-                    break;
-                default:
-                    push<1>(g);
-                    break;
+            // Whole lanes, as many as the work left allows.
+            const std::size_t rows = g.last - g.first;
+            const std::size_t left = work > done ? (work - done) / rows : 0;
+            const std::size_t lanes = std::max<std::size_t>(1, left / g.lanes);
+            const std::size_t end =
+                lanes >= (chunk_ - column_) / g.lanes ? chunk_ : column_ + lanes * g.lanes;
+            push(g, column_, end);
+            done += rows * (end - column_);
+            if (end < chunk_) {
+                column_ = end;
+                return false;
             }
         }
+        group_ = 0;
+        column_ = 0;
         const double* target = line(n_);
         pmf_->insert(pmf_->end(), target, target + chunk_);
         reached_ = std::accumulate(target, target + chunk_, reached_);
@@ -144,10 +151,12 @@ public:
                 for (std::size_t r = g.first; r < g.last; ++r) ahead += nextChunk(r);
             }
         }
-        return ahead + nextChunk(n_);
+        ahead_ = ahead + nextChunk(n_);
+        return true;
     }
 
     double reached() const { return reached_; }
+    double ahead() const { return ahead_; }
 
 private:
     struct Node {
@@ -180,27 +189,7 @@ private:
         return std::any_of(line(g.first), line(g.last), [](double x) { return x != 0.0; });
     }
 
-    // Two doubles at a time: the compilers' generic vectors become SSE2 on
-    // x86-64 and NEON on arm64, where the plain loop is left scalar by the
-    // vectoriser's cost model.
-    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-
-    // The sum of n values in four running sums: one sum would wait on each
-    // add before the next, and this runs for every row at every chunk.
-    static double sumOf(const double* from, std::size_t n) {
-        Pair a = {0.0, 0.0}, b = {0.0, 0.0};
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            Pair x, y;
-            std::memcpy(&x, from + i, sizeof x);
-            std::memcpy(&y, from + i + 2, sizeof y);
-            a += x;
-            b += y;
-        }
-        double sum = (a[0] + b[0]) + (a[1] + b[1]);
-        for (; i < n; ++i) sum += from[i];
-        return sum;
-    }
+    using Pair = DoublePair;
 
     // to[0 .. W) += w * from[0 .. W).
     template <std::size_t W>
@@ -215,9 +204,43 @@ private:
         if constexpr (W % 2 == 1) to[W - 1] += w * from[W - 1];
     }
 
+    // Settles the amounts [begin, end) of the chunk in the set's rows.
+    void push(const Group& g, std::size_t begin, std::size_t end) {
+        if (g.lanes > kMaxLanes) {
+            pushStretch(g, begin, end);
+            return;
+        }
+        switch (g.lanes) {
+            case 16:
+                push<16>(g, begin, end);
+                break;
+            case 12:
+                push<12>(g, begin, end);
+                break;
+            case 8:
+                push<8>(g, begin, end);
+                break;
+            case 6:
+                push<6>(g, begin, end);
+                break;
+            case 4:
+                push<4>(g, begin, end);
+                break;
+            case 3:
+                push<3>(g, begin, end);
+                break;
+            case 2:
+                push<2>(g, begin, end);
+                break;
+            default:
+                push<1>(g, begin, end);
+                break;
+        }
+    }
+
     template <std::size_t W>
-    void push(const Group& g) {
-        for (std::size_t b = 0; b < chunk_; b += W) {
+    void push(const Group& g, std::size_t begin, std::size_t end) {
+        for (std::size_t b = begin; b < end; b += W) {
             for (std::size_t r = g.first; r < g.last; ++r) {
                 const Node& m = nodes_[r];
                 const double* from = line(r) + b;
@@ -233,8 +256,8 @@ private:
     // many lanes, streamed a pair at a time rather than held, so that going
     // from row to row is spread over many amounts (through levels 10 to 14,
     // with lanes of a hundred or more, a third less time than 16 at once).
-    void pushStretch(const Group& g) {
-        for (std::size_t b = 0; b < chunk_; b += g.lanes) {
+    void pushStretch(const Group& g, std::size_t begin, std::size_t end) {
+        for (std::size_t b = begin; b < end; b += g.lanes) {
             for (std::size_t r = g.first; r < g.last; ++r) {
                 const Node& m = nodes_[r];
                 const double* from = line(r) + b;
@@ -364,8 +387,11 @@ private:
     std::vector<Node> nodes_;    // by row
     std::vector<Group> groups_;  // upstream first
     double* arrive_ = nullptr;   // row r, column c: amount (chunk start + c); row n_ is the target
-    std::vector<double>* pmf_ = nullptr;
+    Doubles* pmf_ = nullptr;
     double reached_ = 0;
+    double ahead_ = 1.0;      // still on its way past the last chunk settled
+    std::size_t group_ = 0;   // where settle() goes on: the set,
+    std::size_t column_ = 0;  // and its next amount
 };
 
 }  // namespace
@@ -383,7 +409,8 @@ std::vector<double> spendPmf(const ProcessChain& chain, const std::vector<std::s
 // when the stepper moves.
 struct SpendStepper::Steps {
     SpendSteps steps;
-    std::vector<double> rows, latest;
+    KeptBuffer rows;
+    Doubles latest;
 };
 
 SpendStepper::SpendStepper(const ProcessChain& chain, const std::vector<std::size_t>& cost)
@@ -403,7 +430,8 @@ SpendStepper& SpendStepper::operator=(SpendStepper&&) noexcept = default;
 bool SpendStepper::step() {
     steps_->latest.clear();
     if (ahead_ < kCutOff) return false;
-    ahead_ = steps_->steps.step();
+    if (!steps_->steps.settle(kPushesPerStep)) return true;
+    ahead_ = steps_->steps.ahead();
     return ahead_ >= kCutOff;
 }
 

@@ -5,7 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "odds/process_odds.h"
+#include "odds/distribution.h"
+#include "odds/process_chain.h"
 
 namespace furnace::odds {
 
@@ -35,12 +36,13 @@ public:
     SpendStepper(SpendStepper&&) noexcept;
     SpendStepper& operator=(SpendStepper&&) noexcept;
 
-    // Settles the next entries; false once less than kCutOff of the mass is
-    // still on its way (the step that gets there still settles its entries;
-    // those after it do nothing).
+    // Settles part of the next chunk of entries, a short step's worth;
+    // false once less than kCutOff of the mass is still on its way (the step
+    // that gets there still settles its entries; those after it do nothing).
     bool step();
-    // The entries the last step settled, after those of the steps before
-    // (the last ones may be 0); and the sum of all entries so far.
+    // The entries the step settled, after those of the steps before: a
+    // whole chunk when it finished one, else none (the last ones may be 0);
+    // and the sum of all entries so far.
     std::span<const double> latest() const;
     double reached() const;
     // What is still on its way past the entries.

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "odds/budget.h"
+#include "odds/budget_figures.h"
 #include "odds/goal.h"
 #include "odds/percent.h"
 #include "odds_cli/command.h"
@@ -22,12 +23,8 @@ constexpr double kCaps[] = {0.10, 0.01};
 
 std::string_view orderKey(Order o) { return o == Order::PunchFirst ? "punch_first" : "process_first"; }
 
-// A chance to two places, and how far it may be off when more than the last of them.
-std::string chanceText(const Chance& c) {
-    std::string s = percentText(c.value(), 2) + "%";
-    if (c.error() > 5e-5) s += " +- " + fixedText(100 * c.error(), 3);
-    return s;
-}
+// How far a chance may be off, in a terminal's characters.
+constexpr std::string_view kPlusMinus = "+-";
 
 struct Capped {
     double cap;
@@ -108,15 +105,15 @@ void printBudgetText(const BudgetOptions& o, const PieceOdds& odds, const Budget
     std::printf(tr("Expected cost of the goal: about %s\n"), goldText(f.expectedGold, tr).c_str());
     if (o.budget > 0) {
         std::printf(tr("Chance within %s: %s\n"), goldText(static_cast<double>(o.budget), tr).c_str(),
-                    chanceText(f.withinBudget).c_str());
+                    chanceText(f.withinBudget, kPlusMinus).c_str());
     }
     std::printf(tr("Budget for a 50%% chance: %s\n"), goldText(static_cast<double>(f.for50), tr).c_str());
     std::printf(tr("Budget for a 90%% chance: %s\n"), goldText(static_cast<double>(f.for90), tr).c_str());
     std::printf("%s", tr("\nChance by budget:\n"));
-    TextTable table({{16}, {10}});
+    TextTable table({{16}, {18}});
     table.row({tr("budget"), tr("chance")});
     for (const BudgetPoint& p : f.chart)
-        table.row({goldText(static_cast<double>(p.budget), tr), percentText(p.chance.value(), 2) + "%"});
+        table.row({goldText(static_cast<double>(p.budget), tr), chanceText(p.chance, kPlusMinus)});
     std::printf("%s", table.text("  ").c_str());
 }
 

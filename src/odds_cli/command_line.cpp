@@ -14,6 +14,7 @@
 
 #include "model/processing.h"
 #include "model/version.h"
+#include "odds/budget.h"
 #include "odds_cli/budget_command.h"
 #include "odds_cli/command.h"
 #include "odds_cli/language.h"
@@ -262,8 +263,9 @@ void addBudgetCommand(CLI::App& app, int& rc, const std::string& prices, const M
         ->capture_default_str();
     cmd->add_option("--goal-holes", o->goalHoles, tr("Holes to reach (by default all the piece takes)"))
         ->check(wholeBetween(0, kMostHoles, tr));
+    // The advisor's range: 1 万 to 100 亿.
     cmd->add_option("--budget", o->budget, tr("Gold to spend at most: the chance of the goal within it"))
-        ->check(wholeAtLeast(1, tr));
+        ->check(wholeBetween(kLeastBudget, kMostBudget, tr));
     cmd->add_option("--chart", o->chart, tr("Budgets in the table of chance by budget, after none"))
         ->check(wholeBetween(1, 100, tr))
         ->capture_default_str();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/catalogue.h"
-#include "odds/budget.h"
+#include "odds/budget_figures.h"
 #include "odds/goal.h"
 #include "odds/percent.h"
 #include "odds/plan.h"

@@ -56,6 +56,7 @@ export class KeptSession {
     this.last = null;
     this.tab = null;
     this.refused = false;
+    this.stopped = false; // the module stopped: nothing more is kept
     this.onTaken = () => {}; // a newer tab took the game
     this.onRefused = () => {}; // the storage refused a save (once until one succeeds again)
     this.onKeptAgain = () => {}; // a save succeeded after a refusal
@@ -137,10 +138,15 @@ export class KeptSession {
     return { restored, why, saved, what, older };
   }
 
+  // The module stopped: what it would say now is not to be kept.
+  stop() {
+    this.stopped = true;
+  }
+
   // Keeps the session as it stands; once the game is over there is nothing
   // to keep. A tab that no longer holds the game writes nothing.
   save() {
-    if (this.given) return;
+    if (this.given || this.stopped) return;
     const store = storage();
     if (!store) {
       this.refuse(null);

@@ -154,6 +154,7 @@ function queuePaint(windowToo = true) {
   paintQueued = true;
   requestAnimationFrame(() => {
     paintQueued = false;
+    if (document.documentElement.dataset.stopped) return;
     if (windowDirty) paint();
     windowDirty = false;
     advisor.paint(deviceRatio());
@@ -494,6 +495,7 @@ async function main() {
     furnaceTextWidth: measure.width,
     furnaceFontMetrics: measure.metrics,
     locateFile: (file) => site.site[file] || file,
+    onAbort: (what) => stopped(what),
   });
   performance.mark("furnace-module");
   document.title = reply(game, game._web_title()).text();
@@ -572,6 +574,26 @@ function failed(e) {
   console.error(e);
   window.loadFailed(e);
 }
+
+// The module stopped while playing (out of memory, or a fault): nothing it
+// says can be trusted any more, the advisor's figures least of all. The page
+// stops asking it, says so over everything and offers a reload; what was
+// saved before stands, and nothing is saved from here on.
+function stopped(why) {
+  if (document.documentElement.dataset.stopped) return;
+  document.documentElement.dataset.stopped = String(why);
+  console.error(`the game stopped: ${why}`);
+  if (driver) driver.stop();
+  if (kept) kept.stop();
+  document.getElementById("stopped").hidden = false;
+  const reload = document.getElementById("reload");
+  reload.addEventListener("click", () => location.reload());
+  reload.focus();
+}
+// Faults other than an abort reach the page as uncaught errors.
+const isFault = (e) => e instanceof WebAssembly.RuntimeError;
+addEventListener("error", (event) => isFault(event.error) && stopped(event.error.message));
+addEventListener("unhandledrejection", (event) => isFault(event.reason) && stopped(event.reason.message));
 
 window.furnace = { ready: false, firstFrame: 0 };
 main().catch(failed);
