@@ -12,16 +12,19 @@ odds=${1:-build/ci/src/odds_cli/furnace-odds}
 all() { local p="" n; for n in stone boost tier1 tier2 tier3 tier4 tier5 tier6 tier7; do p+="${p:+,}$n=$1"; done; echo "$p"; }
 prices=("" "$(all 1)" "$(all 100000000)" "stone=1" "stone=7" "stone=100000000" "boost=1" "boost=100000000")
 peak=0
+measured=$(mktemp)
+trap 'rm -f "$measured"' EXIT
 for family in seven helmet shoe; do
     for state in "--level 0 --holes 0" "--level 14 --holes 4"; do
         for goal in 10 15; do
             for budget in 10000 10000000000; do
                 for p in "${prices[@]}"; do
                     args=(${p:+--prices "$p"} budget --family "$family" $state --goal-level "$goal" --budget "$budget")
-                    out=$( { /usr/bin/time -f '%M %e' "$odds" "${args[@]}" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+                    /usr/bin/time -o "$measured" -f '%M %e' "$odds" "${args[@]}" >/dev/null 2>&1 || true
+                    out=$(tail -n 1 "$measured")
                     kb=${out%% *}
                     echo "${kb} KB ${out##* } s: furnace-odds ${args[*]}"
-                    ((kb > peak)) && peak=$kb
+                    if ((kb > peak)); then peak=$kb; fi
                 done
             done
         done

@@ -12,6 +12,12 @@ export class Driver {
     this.held = 0; // the clock's reading while it stands, else null
     this.timer = 0;
     this.stopped = false;
+    // Work due at once (the advisor's figures, a slice at a time) goes on
+    // by a message: a chain of zero timeouts waits 4 ms between slices, a
+    // third of the time on a phone. A message of an older schedule is dropped.
+    this.token = 0;
+    this.channel = new MessageChannel();
+    this.channel.port1.onmessage = (event) => event.data === this.token && this.catchUp();
   }
 
   now() {
@@ -96,7 +102,10 @@ export class Driver {
 
   schedule(due) {
     clearTimeout(this.timer);
+    const token = ++this.token;
     if (due < 0 || this.stopped || this.held !== null) return;
-    this.timer = setTimeout(() => this.catchUp(), Math.max(0, due - this.now()));
+    const wait = due - this.now();
+    if (wait <= 0) this.channel.port2.postMessage(token);
+    else this.timer = setTimeout(() => this.catchUp(), wait);
   }
 }
