@@ -132,6 +132,8 @@ struct BudgetOdds::Work {
     const Samples& highX(Fate f) const { return downX[f]; }
 
     Chance chance(std::int64_t gold) const;
+    // The chance as worked out before, else worked out and kept in `tries`.
+    Chance tried(std::int64_t gold) const;
     int chancesAStep() const;
     // A search starting from the chances tried so far.
     BudgetSearch search(Bound bound, double q) const { return {bound, q, reach(), tries}; }
@@ -150,7 +152,9 @@ struct BudgetOdds::Work {
     // Processing, Z, per fate; one of them when both fates process alike.
     ProcessBins processing[2];
 
-    // The chances worked out so far, for the searches after them.
+    // The chances worked out so far, for the searches after them: all of
+    // them hold until X is stepped on a finer grid, those short of where X
+    // stopped until it is stepped further.
     mutable std::vector<Try> tries;
     // The checks, in order: the chance at the budget asked for, the
     // figures' budgets, the chart's top and its chances, then the verdict.
@@ -173,7 +177,7 @@ struct BudgetOdds::Work {
     std::int64_t cover = 0;        // X is stepped at least this far, in gold
     std::int64_t processUnit = 1;  // an entry of Z, in gold
     std::int64_t beyond = 0;       // the farthest figure found past where X stopped
-    std::size_t tried = 0;         // the grid of `units` being stepped
+    std::size_t grid = 0;          // the one of `units` being stepped
     std::size_t downSettled = 0;   // X's cells settled where it stopped
     std::size_t bin = 1;           // entries of Z a bin
     std::size_t stride = 1;        // the cells of X a bin's step apart
@@ -339,7 +343,8 @@ void BudgetOdds::Work::begin() {
 }
 
 void BudgetOdds::Work::startGrids() {
-    unit = units[tried];
+    unit = units[grid];
+    tries.clear();
     exactGrid = std::all_of(attempts.begin(), attempts.end(),
                             [&](const PunchAttempt& a) { return a.gold % unit == 0; });
     // Bins a whole number of X's cells: Z is binned as it is stepped, and
@@ -441,9 +446,8 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
         case Check::Budget:
             close = true;
             beyond = 0;
-            tries.clear();
             if (budget > 0 && !attempts.empty()) {
-                const Chance c = chance(budget);
+                const Chance c = tried(budget);
                 if (c.high - c.low > kWidest) loose(budget, budget);
             }
             checking = attempts.empty() ? Check::Verdict : Check::Figures;
@@ -480,8 +484,7 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
         }
         case Check::Chart:
             for (int i = chancesAStep(); i > 0 && chartAt <= chartLast; --i, chartAt += chartStepped) {
-                const Chance c = chance(chartAt);
-                tries.emplace_back(chartAt, c);
+                const Chance c = tried(chartAt);
                 if (c.high - c.low > kWidest) loose(chartAt, chartLast);
             }
             if (chartAt <= chartLast) return Verdict::Pending;
@@ -495,6 +498,7 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
     // A figure past where X stopped, with more of X on its way: X stepped on.
     if (beyond > 0 && downOnTheWay > kPunchTail) {
         cover = std::max(cover, beyond + beyond / 8);
+        std::erase_if(tries, [&](const Try& t) { return t.first >= stopped; });
         for (const Fate f : {kPieceKept, kPieceLost}) {
             down->give(f, std::move(downX[f]));
             if (up) up->give(f, std::move(upX[f]));
@@ -503,11 +507,11 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
     }
     if (close || exactGrid) return Verdict::Close;
     // A grid of at most half the unit.
-    while (tried + 1 < units.size() && units[tried + 1] * 2 > unit) ++tried;
+    while (grid + 1 < units.size() && units[grid + 1] * 2 > unit) ++grid;
     // Past the finest grid allowed the figures keep the distance they have,
     // and say it.
-    if (tried + 1 >= units.size()) return Verdict::Close;
-    ++tried;
+    if (grid + 1 >= units.size()) return Verdict::Close;
+    ++grid;
     startGrids();
     return Verdict::Again;
 }
@@ -544,6 +548,13 @@ Chance BudgetOdds::Work::chance(std::int64_t gold) const {
     return c;
 }
 
+Chance BudgetOdds::Work::tried(std::int64_t gold) const {
+    for (const auto& [at, c] : tries) {
+        if (at == gold) return c;
+    }
+    return tries.emplace_back(gold, chance(gold)).second;
+}
+
 int BudgetOdds::Work::chancesAStep() const {
     std::size_t bins = 0;
     for (const Fate f : {kPieceKept, kPieceLost}) {
@@ -554,10 +565,7 @@ int BudgetOdds::Work::chancesAStep() const {
 
 bool BudgetOdds::Work::narrow(BudgetSearch& s) const {
     for (int i = chancesAStep(); i > 0 && !s.done(); --i) {
-        const std::int64_t at = s.next();
-        const Chance c = chance(at);
-        tries.emplace_back(at, c);
-        s.tried(c);
+        s.tried(tried(s.next()));
     }
     return s.done();
 }

@@ -40,7 +40,8 @@ KeptBuffer::KeptBuffer(std::size_t n) {
         // copied as it grew, dearer than fresh memory.
         auto best = kept.buffers.end();
         for (auto b = kept.buffers.begin(); b != kept.buffers.end(); ++b) {
-            if (b->capacity() >= n && (best == kept.buffers.end() || b->capacity() < best->capacity())) best = b;
+            if (b->capacity() >= n && (best == kept.buffers.end() || b->capacity() < best->capacity()))
+                best = b;
         }
         if (best != kept.buffers.end()) {
             kept.bytes -= bytesOf(*best);
@@ -74,9 +75,9 @@ void KeptBuffer::giveBack() noexcept {
     kept.buffers.push_back(std::move(v));
     // The smallest go first: the large ones are the dear ones to make.
     while (kept.buffers.size() > kKeptBuffers || kept.bytes > kKeptBytes) {
-        const auto smallest = std::min_element(
-            kept.buffers.begin(), kept.buffers.end(),
-            [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        const auto smallest =
+            std::min_element(kept.buffers.begin(), kept.buffers.end(),
+                             [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
         kept.bytes -= bytesOf(*smallest);
         kept.buffers.erase(smallest);
     }

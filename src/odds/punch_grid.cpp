@@ -27,8 +27,8 @@ void settle(double* __restrict from, std::size_t n, const double (&w)[3], double
 
 }  // namespace
 
-PunchGrid::PunchGrid(const std::vector<PunchAttempt>& attempts, std::int64_t unit, bool up, bool low, bool high,
-                     std::size_t stride, std::size_t cells)
+PunchGrid::PunchGrid(const std::vector<PunchAttempt>& attempts, std::int64_t unit, bool up, bool low,
+                     bool high, std::size_t stride, std::size_t cells)
     : stride_(stride), low_(low), high_(high) {
     block_ = std::numeric_limits<std::size_t>::max();
     const std::size_t n = attempts.size();

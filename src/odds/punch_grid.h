@@ -54,7 +54,7 @@ public:
     void step();
 
     std::size_t settled() const { return x_; }  // cells below this are complete
-    double onTheWay() const;  // the mass that has not got the goal's holes yet
+    double onTheWay() const;                    // the mass that has not got the goal's holes yet
 
     // The fate's samples as far as anything has landed, handed out; the
     // cells past settled() hold only what has landed there so far, less
@@ -86,12 +86,12 @@ private:
     std::vector<Node> nodes_;
     std::size_t stride_ = 1;
     bool low_, high_;
-    std::size_t block_ = 1;           // cells settled a step
-    std::vector<Ring> ringOf_;        // one per kind of attempt, then one per fate
-    KeptBuffer rings_;                // the rings one after another
+    std::size_t block_ = 1;             // cells settled a step
+    std::vector<Ring> ringOf_;          // one per kind of attempt, then one per fate
+    KeptBuffer rings_;                  // the rings one after another
     bool reached_[2] = {false, false};  // whether anything gets the goal's holes in the fate
-    std::vector<double> pending_[2];  // complete cells short of a whole stride
-    double sampled_[2] = {0, 0};      // the mass of the cells in the samples
+    std::vector<double> pending_[2];    // complete cells short of a whole stride
+    double sampled_[2] = {0, 0};        // the mass of the cells in the samples
     Samples samples_[2];
     std::size_t complete_[2] = {0, 0};  // the samples of whole strides of complete cells, when handed out
     std::size_t x_ = 0;

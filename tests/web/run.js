@@ -11,6 +11,7 @@ const TESTS = {
   ratio: require("./ratio.test"),
   keys: require("./keys.test"),
   advisor: require("./advisor.test"),
+  budget: require("./budget.test"),
   kept: require("./kept.test"),
   phone: require("./phone.test"),
   failure: require("./failure.test"),

@@ -16,6 +16,8 @@ export function testHooks({ game, driver, advisor, pictures, boxes, view, canvas
       return { left: r.left + b.x, top: r.top + b.y, width: b.w, height: b.h, box: { left: r.left, top: r.top, right: r.right, bottom: r.bottom } };
     },
     ready: false,
+    // The module's memory in bytes: it grows with the work, never past its bound.
+    memory: () => game.HEAPU8.length,
     firstFrame: 0,
     catchUp: () => driver.catchUp(),
     advisor: () => ({
