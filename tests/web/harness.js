@@ -25,14 +25,14 @@ const AT = {
   sorcerer: [301, 316],
   firstPiece: [426, 100],
   secondPiece: [426, 140],
-  process: [417, 489], // the processing furnace's panel, where it opens
+  process: [417, 489],
   processOnce: [372, 476], // 加工
   auto: [371, 506], // 自动加工
   cancel: [513, 506],
   punchingFurnace: [704, 276],
   punch: [372, 494],
   plus: [532, 391], // + of the boost items
-  query: [519, 477], // 打孔查询
+  query: [519, 477], // the statistics window
 };
 
 // A file of the built site by its name in the sources: the build puts each
