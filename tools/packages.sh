@@ -15,7 +15,7 @@ FURNACE_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
     dpkg-dev desktop-file-utils devscripts
-    clang-tidy cppcheck clang libclang-rt-14-dev ccache
+    clang-tidy cppcheck clang libclang-rt-14-dev ccache procps
     chromium
 )
 

@@ -8,8 +8,14 @@ source tools/packages.sh
 furnace_ensure_packages "${FURNACE_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
-# Checks left running in the background end with the script, however it ends.
-trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+# Checks left running in the background end with the script, however it
+# ends: each with every process it started (a browser, a fuzzer).
+kill_tree() {
+    local child
+    for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+trap 'for job in $(jobs -p); do kill_tree "$job"; done' EXIT
 # Each stage says how long the one before it took.
 stage_start=$SECONDS
 stage() {
@@ -21,6 +27,39 @@ stage() {
 stage "format and layers"
 tools/format.sh --check
 tools/check-layers.sh
+
+# The browser build and tests need no native build: they run beside the
+# native stages from here on, which fill the cores while the browsers wait
+# on each other (a browser test waits for what the page announces, so a
+# busy machine makes it slower, never wrong). Their packages first, in the
+# foreground. Each of its steps says how long it took in its log.
+stage "the browser build and tests, started beside the rest (build/web-tests.log)"
+furnace_ensure_packages "${FURNACE_WEB_PACKAGES[@]}"
+# npm comes with Debian's nodejs or with another node already on the machine.
+command -v npm >/dev/null || furnace_ensure_packages npm
+if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+    (cd tests/web && npm ci --no-audit --no-fund)
+fi
+mkdir -p build
+(
+    started=$SECONDS
+    CMAKE_BUILD_PARALLEL_LEVEL=$jobs tools/web.sh --build-only
+    echo "   (the browser build: $((SECONDS - started)) s)"
+    started=$SECONDS
+    # The same steps on both front ends, pictured, beside the browser tests
+    # (each runs a browser of its own): scenario_shots compares them below.
+    node tests/web/shots.js build/web-shots >build/web-shots.log 2>&1 &
+    shots=$!
+    status=0
+    node tests/web/run.js || status=1
+    if ! wait "$shots"; then
+        cat build/web-shots.log
+        status=1
+    fi
+    echo "   (the browser tests: $((SECONDS - started)) s)"
+    exit $status
+) >build/web-tests.log 2>&1 &
+browser=$!
 
 stage "build and test"
 # The test builds carry line tables only (-g1): enough for every backtrace
@@ -54,7 +93,7 @@ stage "hardening of the shipped programs"
 hardening-check --nocfprotection build/ci/src/app/furnace-sim build/ci/src/odds_cli/furnace-odds
 
 stage "static analysis"
-cppcheck --quiet --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
+cppcheck --quiet -j "$jobs" --enable=warning,performance,portability --std=c++20 --library=googletest --library=qt \
     --inline-suppr --error-exitcode=1 -I src -I tests -i tests/web/node_modules src tools bench tests
 run-clang-tidy -quiet -j "$jobs" -p build/ci "$PWD/(src|tools|bench)/" >build/ci/clang-tidy.log 2>&1 ||
     { grep -E 'warning:|error:' build/ci/clang-tidy.log | sort -u; exit 1; }
@@ -66,7 +105,7 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-stage "fuzzing, briefly: a time budget each, on one core beside the browser build and tests"
+stage "fuzzing, briefly: a time budget each, on one core in the background"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_FUZZ=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DFURNACE_WERROR=ON -DFURNACE_BUILD_APP=OFF -DFURNACE_BUILD_BENCH=OFF >/dev/null
@@ -80,24 +119,15 @@ rm -rf build/fuzz/ci-events build/fuzz/ci-restore && mkdir -p build/fuzz/ci-even
 ) &
 fuzzing=$!
 
-stage "the browser build"
-furnace_ensure_packages "${FURNACE_WEB_PACKAGES[@]}"
-# npm comes with Debian's nodejs or with another node already on the machine.
-command -v npm >/dev/null || furnace_ensure_packages npm
-tools/web.sh --build-only
-if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
-    (cd tests/web && npm ci --no-audit --no-fund)
-fi
-# The same steps on both front ends, pictured, beside the browser tests (each
-# runs a browser of its own): at 1x the pictures must match pixel for pixel;
-# only the text may differ, by its antialiasing.
-node tests/web/shots.js build/web-shots >build/web-shots.log 2>&1 &
-shots=$!
-node tests/web/run.js
-if ! wait "$shots"; then
-    cat build/web-shots.log
+stage "the browser build and tests"
+if ! wait "$browser"; then
+    cat build/web-tests.log
+    echo "the browser build or tests failed" >&2
     exit 1
 fi
+grep -E '^(ok|FAIL)|^   \(' build/web-tests.log
+# At 1x the pictures must match pixel for pixel; only the text may differ,
+# by its antialiasing.
 QT_QPA_PLATFORM=offscreen build/ci/tests/scenario_shots build/web-shots
 
 stage "the fuzzers' results"

@@ -7,25 +7,7 @@
 
 const h = require("./harness");
 
-// Points of the window, in logical pixels.
-const AT = {
-  credit: [300, 250],
-  sorcerer: [301, 316],
-  firstPiece: [426, 100],
-  auto: [371, 506],
-  cancel: [513, 506],
-  punchingFurnace: [704, 276],
-  punch: [372, 494],
-  plus: [532, 391],
-  query: [519, 477],
-};
-
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
-const advisor = async (page) => {
-  await frame(page);
-  return page.evaluate(() => furnace.advisor());
-};
-const lines = (page) => page.evaluate(() => furnace.stateLines());
+const { AT, advisor, lines, pressAdvisor: pressButton } = h;
 const draws = (page) => page.evaluate(() => furnace.draws().length);
 
 // The figure painted right after a label, or null.
@@ -38,15 +20,6 @@ function figureAfter(panel, label, from = 0) {
 function columnsAfter(panel, label, count, from = 0) {
   const i = panel.text.indexOf(label, from);
   return i < 0 ? null : panel.text.slice(i + 1, i + 1 + count).join(" · ");
-}
-
-// A press on one of the panel's buttons, by its label.
-async function pressButton(page, label) {
-  const panel = await advisor(page);
-  const b = panel.buttons.find((x) => x.label === label);
-  if (!b) throw new Error(`no button ${label} on the panel: ${panel.buttons.map((x) => x.label)}`);
-  const box = await (await page.$("#advisor-screen")).boundingBox();
-  await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
 }
 
 function boostCount(stateLines) {
@@ -65,7 +38,7 @@ async function speedMidRun(browser, url) {
     const figure = figureAfter(panel, "本轮已加工");
     return figure ? Number.parseInt(figure, 10) : 0;
   };
-  const frame = async () => {
+  const tick = async () => {
     clock += 16;
     await page.setClock(clock);
     await page.evaluate(() => furnace.catchUp());
@@ -73,19 +46,19 @@ async function speedMidRun(browser, url) {
   for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
   await page.evaluate((d) => furnace.script(d), h.fairDraws(30000, 7));
   await h.click(page, ...AT.auto);
-  while (clock < 400) await frame();
+  while (clock < 400) await tick();
   h.check((await attempts()) === 0, "no attempt in the first 0.4 s at 1×");
   await pressButton(page, "16×");
   const pressed = clock;
   let seen = 0;
   while (seen === 0 && clock < pressed + 1000) {
-    await frame();
+    await tick();
     seen = await attempts();
   }
   h.check(seen === 1 && clock - pressed <= 200, `the first attempt at 16× came ${clock - pressed} ms after the press`);
   for (let i = 0; i < 20; i++) {
     const before = await attempts();
-    await frame();
+    await tick();
     const after = await attempts();
     h.check(after - before <= 1, `never two attempts in one frame (${before} to ${after} at ${clock} ms)`);
   }

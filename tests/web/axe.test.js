@@ -39,7 +39,7 @@ function player(page, touch) {
 }
 
 async function audit(page, where) {
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+  await h.frame(page);
   if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.evaluate(AXE);
   const found = await page.evaluate(async () => {
     const result = await window.axe.run(document, { resultTypes: ["violations"] });

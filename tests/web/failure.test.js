@@ -12,13 +12,11 @@ const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const h = require("./harness");
 
-const AT = { credit: [300, 250], sorcerer: [301, 316], firstPiece: [426, 100], punchingFurnace: [704, 276] };
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
-const notice = (page) => page.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
+const { AT, frame, notice } = h;
 
 async function broken(browser, url, file, respond) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await h.newPage(context);
   await page.setViewport({ width: 1200, height: 700 });
   await page.setRequestInterception(true);
   let broken = true;
@@ -27,7 +25,7 @@ async function broken(browser, url, file, respond) {
     else r.continue();
   });
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => !document.getElementById("failed").hidden, { timeout: 30000 });
+  await h.until(page, () => !document.getElementById("failed").hidden);
   return { context, page, mend: () => (broken = false) };
 }
 
@@ -52,8 +50,7 @@ async function lostPicture(browser, url) {
       },
     });
     for (const p of [AT.credit, AT.sorcerer, AT.firstPiece, AT.punchingFurnace]) await h.click(page, ...p);
-    await page.waitForNetworkIdle({ idleTime: 300 });
-    await frame(page);
+    await h.settled(page);
     const picture = await page.evaluate(() => furnace.picture("dkjm.png"));
     if (files.length === 1) {
       h.check(picture.loaded && picture.scale === 1, `${what}: the 1x copy is drawn: ${JSON.stringify(picture)}`);
@@ -64,7 +61,9 @@ async function lostPicture(browser, url) {
     h.check(!picture.loaded && picture.failed, `${what}: the picture is known to be lost: ${JSON.stringify(picture)}`);
     h.check((await notice(page)).startsWith("部分图片没有加载"), `${what}: a notice says so: ${await notice(page)}`);
     h.check((await page.$$("#notice p")).length === 1, `${what}: said once`);
-    // Every animation frame the page asks for while nothing happens.
+    // Every animation frame the page asks for while the browser paints 120
+    // with nothing changing: a page that waits for the lost picture in a
+    // loop asks for one at each.
     const frames = await page.evaluate(
       () =>
         new Promise((resolve) => {
@@ -74,17 +73,21 @@ async function lostPicture(browser, url) {
             asked++;
             return ask.call(window, f);
           };
-          setTimeout(() => {
+          let left = 120;
+          const count = () => {
+            if (--left > 0) return ask.call(window, count);
             window.requestAnimationFrame = ask;
             resolve(asked);
-          }, 5000);
+          };
+          ask.call(window, count);
         })
     );
-    h.check(frames <= 3, `${what}: ${frames} animation frames asked for in 5 s with nothing changing`);
+    h.check(frames <= 3, `${what}: ${frames} animation frames asked for in 120 with nothing changing`);
     dead = false;
     await page.click("#notice button");
-    await page.waitForNetworkIdle({ idleTime: 300 });
+    // The retry's frame asks for the picture again; then it comes.
     await frame(page);
+    await h.settled(page);
     const back = await page.evaluate(() => furnace.picture("dkjm.png"));
     h.check(back.loaded && back.scale === 2, `${what}: 重试 brings the picture once it is there: ${JSON.stringify(back)}`);
     h.check((await notice(page)) === "", `${what}: and the notice goes`);
@@ -140,9 +143,9 @@ async function oddRequests(browser, url) {
         const r = await navigator.serviceWorker.getRegistration();
         return Boolean(r && r.active && r.active.state === "activated");
       },
-      { timeout: 30000, polling: 100 }
+      { timeout: h.CEILING, polling: 100 }
     );
-    const target = await context.waitForTarget((t) => t.type() === "service_worker");
+    const target = await context.waitForTarget((t) => t.type() === "service_worker", { timeout: h.CEILING });
     const worker = await target.createCDPSession();
     const thrown = [];
     worker.on("Runtime.exceptionThrown", (e) => thrown.push(e.exceptionDetails.exception?.description || e.exceptionDetails.text));
@@ -204,7 +207,7 @@ module.exports = async function failure({ browser, url }) {
     h.check((await page.title()) === "Kelvra加工打孔模拟器1.3", `${what}: the title is there all the same`);
     mend();
     await page.click("#retry");
-    await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+    await h.ready(page);
     h.check(await page.$eval("#failed", (e) => e.hidden), `${what}: 重试 loads the game once the file is back`);
     await context.close();
   }
@@ -212,7 +215,7 @@ module.exports = async function failure({ browser, url }) {
   // Without the Song face the game plays in the system's.
   const { context, page } = await (async () => {
     const c = await browser.createBrowserContext();
-    const p = await c.newPage();
+    const p = await h.newPage(c);
     await p.setViewport({ width: 1200, height: 700 });
     await p.setRequestInterception(true);
     p.on("request", (r) => (h.named("song.woff2").test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
@@ -220,7 +223,7 @@ module.exports = async function failure({ browser, url }) {
     p.on("console", (m) => ["warn", "warning"].includes(m.type()) && warnings.push(m.text()));
     p.warnings = warnings;
     await p.goto(url, { waitUntil: "load" });
-    await p.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+    await h.ready(p);
     return { context: c, page: p };
   })();
   h.check(page.warnings.some((w) => w.includes("did not load")), "a missing face is warned of in the console");

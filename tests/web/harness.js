@@ -13,6 +13,28 @@ const ROOT = path.resolve(__dirname, "../..");
 const SITE = process.env.FURNACE_SITE || path.join(ROOT, "build/web");
 const BROWSER = process.env.FURNACE_CHROMIUM || "/usr/bin/chromium";
 
+// How long a test waits for what the page announces before it gives up.
+// Never a wait in itself: on a busy machine (the build and the fuzzers
+// beside two browsers) a load takes many times what it takes alone, and only
+// a page that never announces it should fail.
+const CEILING = 180000;
+
+// Points of the game's window, in logical pixels.
+const AT = {
+  credit: [300, 250], // the welcome text
+  sorcerer: [301, 316],
+  firstPiece: [426, 100],
+  secondPiece: [426, 140],
+  process: [417, 489],
+  processOnce: [372, 476], // 加工
+  auto: [371, 506], // 自动加工
+  cancel: [513, 506],
+  punchingFurnace: [704, 276],
+  punch: [372, 494],
+  plus: [532, 391], // + of the boost items
+  query: [519, 477], // the statistics window
+};
+
 // A file of the built site by its name in the sources: the build puts each
 // file's digest in its name (main.js is served as main.0123456789.js).
 // `named` matches a URL or path ending in it; `siteFile` is its path in
@@ -52,6 +74,8 @@ async function launch() {
   const browser = await puppeteer.launch({
     executablePath: BROWSER,
     headless: true,
+    timeout: CEILING,
+    protocolTimeout: CEILING,
     args: [
       "--headless",
       "--no-sandbox",
@@ -82,7 +106,8 @@ async function launch() {
 // false the browser's HTTP cache is bypassed. The site's service worker
 // serves the page only with `worker` set: the site is served afresh to every
 // other test. `intercept(request)` may answer a request itself (true when it
-// did); the others go to the server.
+// did); the others go to the server. `requested`, an array, gets the URL of
+// every request, the first page's included.
 async function open(
   browser,
   url,
@@ -96,13 +121,15 @@ async function open(
     httpCache = true,
     worker = false,
     intercept = null,
+    requested = null,
   } = {}
 ) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   if (intercept) {
     await page.setRequestInterception(true);
     page.on("request", (r) => intercept(r) || r.continue());
   }
+  if (requested) page.on("request", (r) => requested.push(r.url()));
   if (!httpCache) await page.setCacheEnabled(false);
   await page.setBypassServiceWorker(!worker);
   if (!keep) {
@@ -145,8 +172,64 @@ async function open(
     page.setClock = (ms) => page.evaluate((v) => window.__setClock(v), ms);
   }
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+  await ready(page);
   return page;
+}
+
+// A blank page of a browser or a context, that waits as long as a test may.
+async function newPage(browser) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(CEILING);
+  page.setDefaultNavigationTimeout(CEILING);
+  return page;
+}
+
+// Waits until `fn` (run in the page, with `args`) holds.
+function until(page, fn, ...args) {
+  return page.waitForFunction(fn, { timeout: CEILING }, ...args);
+}
+
+// The game has painted its first frame and takes presses.
+function ready(page) {
+  return until(page, () => window.furnace && window.furnace.ready === true);
+}
+
+// Every picture the page asked for came or failed, and no frame waits to be
+// painted (the page's hook): what the screen shows now stays.
+function settled(page) {
+  return until(page, () => window.furnace.settled && window.furnace.settled());
+}
+
+// A reload once the page has settled (it would cut its pictures short).
+async function reload(page) {
+  await settled(page);
+  await page.reload({ waitUntil: "load" });
+  await ready(page);
+}
+
+// The next animation frame has run, and the task after it: whatever a
+// change before it queued is painted, and the session kept.
+function frame(page) {
+  return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+}
+
+// The state lines of the game's window, the page's notices, and the
+// advisor's panel as the next frame paints it.
+const lines = (page) => page.evaluate(() => furnace.stateLines());
+const notice = (page) => page.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
+async function advisor(page) {
+  await frame(page);
+  return page.evaluate(() => furnace.advisor());
+}
+
+// A press on a button of the advisor's panel: the one labelled `which`, or
+// the one `which(buttons)` picks.
+async function pressAdvisor(page, which) {
+  const panel = await advisor(page);
+  const b = typeof which === "function" ? which(panel.buttons) : panel.buttons.find((x) => x.label === which);
+  if (!b) throw new Error(`no such button on the panel: ${panel.buttons.map((x) => x.label)}`);
+  const box = await (await page.$("#advisor-screen")).boundingBox();
+  await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
 }
 
 // Where a logical point of the window is on the page, wherever the camera
@@ -219,4 +302,32 @@ function failed() {
   return failures;
 }
 
-module.exports = { ROOT, SITE, named, siteFile, serve, launch, open, click, tap, pagePoint, boxButton, pressBox, fairDraws, check, failed };
+module.exports = {
+  ROOT,
+  SITE,
+  CEILING,
+  AT,
+  named,
+  siteFile,
+  serve,
+  launch,
+  open,
+  newPage,
+  until,
+  ready,
+  settled,
+  reload,
+  frame,
+  lines,
+  notice,
+  advisor,
+  pressAdvisor,
+  click,
+  tap,
+  pagePoint,
+  boxButton,
+  pressBox,
+  fairDraws,
+  check,
+  failed,
+};

@@ -3,32 +3,12 @@
 // notice; a save the storage refuses is said and never comes back as the
 // current game; a second tab takes the game and the first one stops; and a
 // restored run's clock starts with its first frame; the player's prices
-// kept apart from the game.
+// kept apart from the game, at once, and a refusal of them said.
 "use strict";
 
 const h = require("./harness");
 
-const AT = {
-  credit: [300, 250],
-  sorcerer: [301, 316],
-  firstPiece: [426, 100],
-  process: [417, 489],
-  processOnce: [372, 476],
-  auto: [371, 506],
-  punchingFurnace: [704, 276],
-  punch: [372, 494],
-};
-const lines = (page) => page.evaluate(() => furnace.stateLines());
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
-
-// Once every picture has come (a reload would cut their loading short).
-async function reload(page) {
-  await page.waitForNetworkIdle({ idleTime: 200 });
-  await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
-}
-
-const notice = (page) => page.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
+const { AT, lines, frame, reload, notice } = h;
 
 const level = (stateLines) => {
   const line = stateLines.find((l) => l.startsWith("zbmz "));
@@ -43,18 +23,29 @@ const holes = (stateLines) => {
 
 // A page whose storage refuses what the test says in window.name, which
 // outlives a reload: "full" takes only short values (a full quota still
-// takes the page's small marks), "off" takes nothing.
+// takes the page's small marks), "off" takes nothing, "prices" refuses the
+// player's prices alone, and "disabled" has no storage at all, as a browser
+// whose storage the player turned off.
 async function refusingPage(browser, url) {
   const page = await h.open(browser, url, { clock: true, keep: true });
   await page.evaluateOnNewDocument(() => {
     const set = Storage.prototype.setItem;
     Storage.prototype.setItem = function (key, value) {
       const mode = window.name;
-      if (this === window.localStorage && (mode === "off" || (mode === "full" && String(value).length > 64))) {
+      const full = mode === "full" && String(value).length > 64;
+      if (this === window.localStorage && (mode === "off" || full || (mode === "prices" && key === "furnace-prices"))) {
         throw new DOMException("the storage is full", "QuotaExceededError");
       }
       return set.call(this, key, value);
     };
+    const storage = Object.getOwnPropertyDescriptor(window, "localStorage") || Object.getOwnPropertyDescriptor(Window.prototype, "localStorage");
+    Object.defineProperty(window, "localStorage", {
+      configurable: true,
+      get() {
+        if (window.name === "disabled") throw new DOMException("storage is turned off", "SecurityError");
+        return storage.get.call(window);
+      },
+    });
   });
   await page.evaluate(() => localStorage.clear());
   await reload(page);
@@ -129,7 +120,7 @@ async function twoTabs(browser, url) {
   const b = await h.open(context, url, { clock: true, keep: true });
   await b.bringToFront();
   h.check(JSON.stringify(await lines(b)) === JSON.stringify(atTwo), "tab B opens with A's game");
-  await a.waitForFunction(() => !document.getElementById("elsewhere").hidden, { timeout: 5000 });
+  await h.until(a, () => !document.getElementById("elsewhere").hidden);
   h.check(await b.$eval("#elsewhere", (e) => e.hidden), "B, the newest tab, holds the game");
   await h.click(b, ...AT.punchingFurnace);
   await b.evaluate(() => furnace.script([0, 0.99]));
@@ -151,9 +142,9 @@ async function twoTabs(browser, url) {
   h.check(kept === keptByB, "A writes nothing over B's game");
 
   await Promise.all([a.waitForNavigation({ waitUntil: "load" }), a.click("#take-back")]);
-  await a.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+  await h.ready(a);
   h.check(JSON.stringify(await lines(a)) === JSON.stringify(punched), "在此继续 brings B's game to A, hole and all");
-  await b.waitForFunction(() => !document.getElementById("elsewhere").hidden, { timeout: 5000 });
+  await h.until(b, () => !document.getElementById("elsewhere").hidden);
   await a.evaluate(() => furnace.script([0, 0.99]));
   await h.click(a, ...AT.punch);
   await a.setClock(1500);
@@ -182,10 +173,7 @@ async function restoredRun(browser, url) {
   for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
   await page.evaluate((d) => furnace.script(d), h.fairDraws(3000, 11));
   await h.click(page, ...AT.auto);
-  const panel = await page.evaluate(() => furnace.advisor());
-  const fast = panel.buttons.find((x) => x.label === "16×");
-  const box = await (await page.$("#advisor-screen")).boundingBox();
-  await page.mouse.click(box.x + fast.x + fast.w / 2, box.y + fast.y + fast.h / 2);
+  await h.pressAdvisor(page, "16×");
   for (let clock = 16; clock <= 480; clock += 16) {
     await page.setClock(clock);
     await page.evaluate(() => furnace.catchUp());
@@ -194,21 +182,25 @@ async function restoredRun(browser, url) {
   const before = await lines(page);
   h.check(before.includes("timer zidong"), "an auto run is on");
 
-  await page.waitForNetworkIdle({ idleTime: 200 });
+  await h.settled(page);
   await page.setRequestInterception(true);
-  let release;
-  const held = new Promise((resolve) => {
-    page.on("request", (r) => {
-      if (!h.named("song.woff2").test(r.url())) return r.continue().catch(() => {});
-      release = () => r.continue();
-      resolve();
-    });
+  // Every request for the face held (the browser may ask twice) until the
+  // page's clock has moved on.
+  const song = [];
+  let released = false;
+  let asked;
+  const held = new Promise((resolve) => (asked = resolve));
+  page.on("request", (r) => {
+    if (released || !h.named("song.woff2").test(r.url())) return r.continue().catch(() => {});
+    song.push(r);
+    asked();
   });
   await page.reload({ waitUntil: "domcontentloaded" });
   await held;
   await page.setClock(5000);
-  release();
-  await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
+  released = true;
+  for (const r of song) await r.continue().catch(() => {});
+  await h.ready(page);
   await frame(page);
   h.check(JSON.stringify(await lines(page)) === JSON.stringify(before), "the restored run is where it was");
   h.check((await page.evaluate(() => furnace.draws().length)) === 0, "no attempt before the first frame");
@@ -223,54 +215,96 @@ async function restoredRun(browser, url) {
   await page.close();
 }
 
-// The player's prices outlive the game: kept under a key of their own, back
-// after a reload and after the kept game is gone; prices that are not
-// prices leave the built-in ones.
+// The price view of the advisor's panel, unfolded (a kept game keeps it as
+// it was left), and the boost item's price as it shows.
+async function unfoldPrices(page) {
+  if (!(await h.advisor(page)).text.includes("三级幻想之星")) await h.pressAdvisor(page, "价格");
+}
+async function boostPrice(page) {
+  const text = (await h.advisor(page)).text;
+  return text[text.indexOf("三级幻想之星") + 2]; // after its −
+}
+// The second + of the price view: the boost item's.
+const boostUp = (buttons) => buttons.filter((b) => b.label === "+")[1];
+
+// The player's prices outlive the game: kept under a key of their own the
+// moment they change, before any frame is painted; back after a reload and
+// after the kept game is gone; prices that are not prices leave the
+// built-in ones.
 async function keptPrices(browser, url) {
   const page = await h.open(browser, url, { keep: true });
   await page.evaluate(() => localStorage.clear());
   await reload(page);
-  const advisor = async () => {
-    await frame(page);
-    return page.evaluate(() => furnace.advisor());
-  };
-  const press = async (pick) => {
-    const b = pick((await advisor()).buttons);
-    const box = await (await page.$("#advisor-screen")).boundingBox();
-    await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
-  };
-  const boost = async () => {
-    const text = (await advisor()).text;
-    return text[text.indexOf("三级幻想之星") + 2]; // after its −
-  };
-  // The price view unfolded (a kept game keeps it as it was left).
-  const unfold = async () => {
-    if (!(await advisor()).text.includes("三级幻想之星")) await press((buttons) => buttons.find((b) => b.label === "价格"));
-  };
-  await unfold();
-  h.check((await boost()) === "1.4 万金币", "the built-in price of a boost item: " + (await boost()));
-  // The second + of the price view: the boost item's.
-  await press((buttons) => buttons.filter((b) => b.label === "+")[1]);
-  h.check((await boost()) === "1.5 万金币", "one step up: " + (await boost()));
-  const stored = await page.evaluate(() => localStorage.getItem("furnace-prices") || "");
-  h.check(stored.includes("boost=15000"), "kept under their own key: " + stored);
+  await unfoldPrices(page);
+  h.check((await boostPrice(page)) === "1.4 万金币", "the built-in price of a boost item: " + (await boostPrice(page)));
+  // No frame runs from the press until the prices are read: a page being
+  // left may never paint another.
+  const b = boostUp((await h.advisor(page)).buttons);
+  const box = await (await page.$("#advisor-screen")).boundingBox();
+  await page.evaluate(() => {
+    window.heldFrames = [];
+    window.askFrame = window.requestAnimationFrame;
+    window.requestAnimationFrame = (f) => window.heldFrames.push(f);
+  });
+  await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
+  const stored = await page.evaluate(() => {
+    const kept = localStorage.getItem("furnace-prices") || "";
+    window.requestAnimationFrame = window.askFrame;
+    window.heldFrames.forEach((f) => requestAnimationFrame(f));
+    return kept;
+  });
+  h.check(stored.includes("boost=15000"), "kept under their own key at the press: " + stored);
+  h.check((await boostPrice(page)) === "1.5 万金币", "one step up: " + (await boostPrice(page)));
   await reload(page);
-  await unfold();
-  h.check((await boost()) === "1.5 万金币", "back after a reload: " + (await boost()));
+  await unfoldPrices(page);
+  h.check((await boostPrice(page)) === "1.5 万金币", "back after a reload: " + (await boostPrice(page)));
   await page.evaluate(() => localStorage.removeItem("furnace-session"));
   await reload(page);
-  await unfold();
-  h.check((await boost()) === "1.5 万金币", "and with the kept game gone");
+  await unfoldPrices(page);
+  h.check((await boostPrice(page)) === "1.5 万金币", "and with the kept game gone");
   await page.evaluate(() => localStorage.setItem("furnace-prices", "boost=-3"));
   await reload(page);
-  await unfold();
-  h.check((await boost()) === "1.4 万金币", "prices that are not prices leave the built-in ones");
+  await unfoldPrices(page);
+  h.check((await boostPrice(page)) === "1.4 万金币", "prices that are not prices leave the built-in ones");
   h.check(page.problems.length === 0, "no errors in the page: " + page.problems.join("; "));
   await page.close();
 }
 
+// Prices the storage refuses, full or off: the player is told in one line,
+// however often they change; once the storage takes them again, leaving
+// the page (hidden, or gone) keeps them and the line goes.
+async function refusedPrices(browser, url) {
+  const cases = [
+    ["a full storage", "prices", "visibilitychange"],
+    ["storage off", "disabled", "pagehide"],
+  ];
+  for (const [what, mode, leaving] of cases) {
+    const page = await refusingPage(browser, url);
+    await unfoldPrices(page);
+    await page.evaluate((m) => (window.name = m), mode);
+    await h.pressAdvisor(page, boostUp);
+    await h.pressAdvisor(page, boostUp);
+    h.check((await boostPrice(page)) === "1.6 万金币", `${what}: the prices change all the same`);
+    const told = await page.$$eval("#notice p", (ps) => ps.filter((p) => p.dataset.kind === "prices").map((p) => p.textContent));
+    h.check(told.length === 1 && told[0].includes("无法保存你设定的价格"), `${what}: the player is told, in one line: ${told}`);
+    await page.evaluate(() => (window.name = ""));
+    h.check((await page.evaluate(() => localStorage.getItem("furnace-prices"))) === null, `${what}: nothing kept yet`);
+    await page.evaluate((event) => {
+      if (event === "pagehide") window.dispatchEvent(new PageTransitionEvent("pagehide"));
+      else document.dispatchEvent(new Event("visibilitychange"));
+    }, leaving);
+    const stored = (await page.evaluate(() => localStorage.getItem("furnace-prices"))) || "";
+    h.check(stored.includes("boost=16000"), `${what}: kept on ${leaving} once the storage takes them: ${stored}`);
+    h.check(!(await notice(page)).includes("价格"), `${what}: and the line goes: ${await notice(page)}`);
+    h.check(page.problems.length === 0, `${what}: no errors in the page: ` + page.problems.join("; "));
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+  }
+}
+
 module.exports = async function kept({ browser, url }) {
   await keptPrices(browser, url);
+  await refusedPrices(browser, url);
   await refusedSave(browser, url);
   await twoTabs(browser, url);
   await restoredRun(browser, url);

@@ -7,9 +7,7 @@
 
 const h = require("./harness");
 
-const AT = { credit: [300, 250], sorcerer: [301, 316], firstPiece: [426, 100], secondPiece: [426, 140] };
-const lines = (page) => page.evaluate(() => furnace.stateLines());
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+const { AT, lines, frame } = h;
 
 // The worker in charge once every file of the build is in its cache.
 async function kept(page) {
@@ -18,7 +16,7 @@ async function kept(page) {
       const r = await navigator.serviceWorker.getRegistration();
       return Boolean(r && r.active && r.active.state === "activated");
     },
-    { timeout: 30000, polling: 100 }
+    { timeout: h.CEILING, polling: 100 }
   );
   return page.evaluate(async () => {
     const names = await caches.keys();
@@ -70,7 +68,7 @@ module.exports = async function offline({ browser }) {
     h.check(JSON.stringify(await lines(again)) !== JSON.stringify(after), "offline, a tap plays");
     // Every picture of the phone's ratio, fetched after the first frame,
     // came from the cache.
-    await again.waitForNetworkIdle({ idleTime: 300 });
+    await h.settled(again);
     h.check(again.problems.length === 0, "offline, nothing failed:\n" + again.problems.join("\n"));
   } finally {
     await context.close();

@@ -26,11 +26,12 @@ const SCREENS = [
       const shot = (suffix) => page.screenshot({ path: path.join(folder, `${screen.name}${suffix}.png`) });
       // A frame, and the advisor's budget figures, worked out a slice at a time, in it.
       const settle = async () => {
-        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
-        await page.waitForFunction(() => !furnace.advisor().text.includes("计算中…"), { polling: 50 });
-        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+        await h.frame(page);
+        await h.until(page, () => !furnace.advisor().text.includes("计算中…"));
+        await h.frame(page);
+        await h.settled(page);
       };
-      await page.waitForNetworkIdle({ idleTime: 300 });
+      await h.settled(page);
       await page.evaluate(() => furnace.script([0, 0]));
       // The sorcerer's first piece, processed twice, then the punching furnace.
       for (const [x, y] of [[301, 236], [301, 316], [426, 100], [372, 476]]) await h.tap(page, x, y);

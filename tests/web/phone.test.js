@@ -19,7 +19,7 @@ const SCREENS = [
   { name: "a laptop", width: 1280, height: 800, ratio: 1, touch: false },
 ];
 
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+const { frame, reload } = h;
 
 // The game's box on the screen, and the whole window in it unless the
 // player or a framed panel zoomed in.
@@ -44,13 +44,6 @@ async function fits(page, where) {
   const w = m.whole;
   const inside = w.left >= m.left - 0.5 && w.top >= m.top - 0.5 && w.right <= m.right + 0.5 && w.bottom <= m.bottom + 0.5;
   h.check(m.zoomed || inside, `${where}: the whole window is in the game's box: ${JSON.stringify(m)}`);
-}
-
-// Once every picture has come (a reload would cut their loading short).
-async function reload(page) {
-  await page.waitForNetworkIdle({ idleTime: 200 });
-  await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(() => window.furnace && window.furnace.ready === true, { timeout: 30000 });
 }
 
 async function press(page, screen, x, y) {

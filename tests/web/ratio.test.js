@@ -7,19 +7,17 @@
 
 const h = require("./harness");
 
+// Every picture the page asks for at a ratio, once it has asked for all of
+// them and each has come.
 async function fetched(browser, url, ratio) {
   const requested = [];
   // A context of its own: no kept game, no worker of an earlier page.
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  page.on("request", (r) => requested.push(r.url().replace(url, "")));
-  await page.setViewport({ width: 1200, height: 700, deviceScaleFactor: ratio });
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.furnace && window.furnace.ready === true);
-  await page.waitForNetworkIdle({ idleTime: 300 });
+  const page = await h.open(context, url, { ratio, requested });
+  await h.settled(page);
   const site = await page.evaluate(() => JSON.parse(document.getElementById("pictures").textContent));
   const first = await page.evaluate(() => window.furnace.firstPictures);
-  return { page, site, first, requested: new Set(requested) };
+  return { page, site, first, requested: new Set(requested.map((u) => u.replace(url, ""))) };
 }
 
 module.exports = async function ratio({ browser, url }) {

@@ -8,11 +8,9 @@ const h = require("./harness");
 async function drawsOfOneLoad(browser, url) {
   const page = await h.open(browser, url, { clock: true });
   let clock = 0;
-  await h.click(page, 300, 250); // the credit text
-  await h.click(page, 301, 316); // the sorcerer
-  await h.click(page, 426, 100); // the first piece
+  for (const p of [h.AT.credit, h.AT.sorcerer, h.AT.firstPiece]) await h.click(page, ...p);
   for (let i = 0; i < 4; i++) {
-    await h.click(page, 372, 476); // 加工
+    await h.click(page, ...h.AT.processOnce);
     clock += 1500;
     await page.setClock(clock);
     await page.evaluate(() => furnace.catchUp());

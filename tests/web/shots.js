@@ -23,8 +23,12 @@ async function shootAt(browser, url, ratio, out) {
   const screen = await page.$("#screen");
   const game = await page.$("#game");
   const name = (n) => path.join(out, `web-${ratio}x-${n}.png`);
-  // A frame is painted on the next animation frame after a change.
-  const painted = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+  // A change is painted on the next animation frame, with every picture it
+  // shows once they have come.
+  const painted = async () => {
+    await h.frame(page);
+    await h.settled(page);
+  };
   await painted();
   await screen.screenshot({ path: name("00") });
   let clock = 0;
@@ -62,14 +66,10 @@ async function shootAt(browser, url, ratio, out) {
 
 async function shootAdvisor(browser, url, ratio, out) {
   const name = (n) => path.join(out, `web-${ratio}x-advisor-${n}.png`);
-  const painted = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
-  const pressButton = async (page, label) => {
-    const b = (await page.evaluate(() => furnace.advisor())).buttons.find((x) => x.label === label);
-    const box = await (await page.$("#advisor-screen")).boundingBox();
-    await page.mouse.click(box.x + b.x + b.w / 2, box.y + b.y + b.h / 2);
-  };
+  const pressButton = h.pressAdvisor;
   const stage = async (page, n) => {
-    await painted(page);
+    await h.frame(page);
+    await h.settled(page);
     await (await page.$("#stage")).screenshot({ path: name(n) });
   };
   {

@@ -2,10 +2,12 @@
 // a catch-up after the test has moved the clock, a reply's bytes, the
 // buttons of the box that is up (in the page's coordinates), what the
 // advisor's panel painted (its texts, its buttons in the panel's CSS pixels,
-// and how long the module took for it) and which copy of a picture is drawn.
+// and how long the module took for it), which copy of a picture is drawn,
+// and whether the page has settled: every picture it asked for came or
+// failed, and no frame waits to be painted.
 import { reply, readTexts } from "./wire.js";
 
-export function testHooks({ game, driver, advisor, pictures, boxes, view, canvas }) {
+export function testHooks({ game, driver, advisor, pictures, boxes, view, canvas, painting }) {
   return {
     // The camera's view, and where a logical rectangle of the window is on
     // the page (CSS pixels of the viewport).
@@ -36,6 +38,7 @@ export function testHooks({ game, driver, advisor, pictures, boxes, view, canvas
       const entry = pictures.get(name);
       return { loaded: entry.source !== null, failed: entry.failed, scale: entry.scale };
     },
+    settled: () => pictures.settled() && !painting(),
     box: () => boxes.buttons(),
     stateLines: () => readTexts(reply(game, game._web_state_lines())),
     script: (draws) => draws.forEach((u) => game._web_script_draw(u)),

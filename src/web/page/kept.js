@@ -203,12 +203,16 @@ export class KeptSession {
 const PRICES = "furnace-prices"; // the player's prices, "stone=200,boost=14000,…"
 
 // The player's prices, kept under a key of their own: the kept session goes
-// at game over, the prices stay. A storage that refuses them costs only
-// their keeping; the game says so once through the session's notice.
+// at game over, the prices stay. Saved when they change and when the page
+// is left. A storage that refuses them (full, or off) costs only their
+// keeping, and the player is told once, until a save succeeds again.
 export class KeptPrices {
   constructor(game) {
     this.game = game;
     this.last = null;
+    this.refused = false;
+    this.onRefused = () => {};
+    this.onKeptAgain = () => {};
   }
 
   current() {
@@ -233,18 +237,25 @@ export class KeptPrices {
     this.last = this.current();
   }
 
-  // After a change: the prices as they stand, when they changed.
+  // The prices as they stand, when they changed since the last save; a
+  // refused one is tried again at the next change and when the page is left.
   save() {
     const now = this.current();
     if (now === this.last) return;
     const store = storage();
-    if (!store) return;
     try {
+      if (!store) throw new Error("no storage");
       store.setItem(PRICES, now);
-      this.last = now;
     } catch (e) {
-      // Full storage: tried again after the next change.
+      if (this.refused) return;
+      this.refused = true;
+      this.onRefused();
+      return;
+    }
+    this.last = now;
+    if (this.refused) {
+      this.refused = false;
+      this.onKeptAgain();
     }
   }
 }
-

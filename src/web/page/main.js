@@ -160,7 +160,6 @@ function queuePaint(windowToo = true) {
     advisor.paint(deviceRatio());
     if (strip) showStrip();
     kept.save();
-    prices.save();
   });
 }
 
@@ -191,11 +190,18 @@ function changed() {
   if (boxes.followGame()) paint();
 }
 
+// One of the advisor's actions. A price it changed is kept at once: the
+// next frame may never come for a page that is being left.
+function act(action) {
+  driver.act(action);
+  prices.save();
+}
+
 function pressAdvisorAt(clientX, clientY) {
   if (boxes.open) return;
   const r = advisor.canvas.getBoundingClientRect();
   const hit = advisor.buttonAt(clientX - r.left, clientY - r.top);
-  if (hit) driver.act(hit.action);
+  if (hit) act(hit.action);
 }
 
 // The advisor's panel: the mouse presses its buttons and the wheel scrolls
@@ -394,10 +400,13 @@ function savedWhen(ms) {
 }
 
 // What the notices say of the kept game: one that could not be read, one
-// older than the game the player last saw, progress this device refuses.
+// older than the game the player last saw, progress or prices this device
+// refuses.
 function keptNotices() {
   kept.onRefused = () => notices.show("storage", "此设备无法保存进度，游戏可以继续，但离开页面后进度不会保留。");
   kept.onKeptAgain = () => notices.hide("storage");
+  prices.onRefused = () => notices.show("prices", "此设备无法保存你设定的价格，离开页面后将恢复为默认价格。");
+  prices.onKeptAgain = () => notices.hide("prices");
   kept.onTaken = () => {
     driver.stop();
     document.getElementById("elsewhere").hidden = false;
@@ -428,9 +437,14 @@ function restoreKept() {
   }
   if (!(back && back.restored) && !advisorWanted()) driver.act(numbers.action.hide);
   toggleButton.setAttribute("aria-pressed", String(advisor.shown));
-  // A reload, a swipe back or a closed tab: the session as it stands.
-  window.addEventListener("pagehide", () => kept.save());
-  document.addEventListener("visibilitychange", () => kept.save());
+  // A reload, a swipe back, a closed tab or another app: the session and
+  // the prices as they stand.
+  const leaving = () => {
+    kept.save();
+    prices.save();
+  };
+  window.addEventListener("pagehide", leaving);
+  document.addEventListener("visibilitychange", leaving);
 }
 
 // Pictures that did not come after the first screen: the window goes on
@@ -505,12 +519,12 @@ async function main() {
   view = new View(game);
   pictures.onSharper = queuePaint;
   advisor = new AdvisorPanel(game, document.getElementById("advisor"), document.getElementById("advisor-screen"), pictures);
-  advisor.onAction = (action) => driver.act(action);
+  advisor.onAction = act;
   // Its figures worked out a slice at a time, on the page's one timer.
   advisor.laidOut = () => driver.schedule(game._web_next_due());
   boxes = new BoxLayer(game, boxEl, document.getElementById("box-screen"), pictures);
   game._web_set_keyboard(hasKeyboard() ? 1 : 0);
-  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures, boxes, view, canvas }));
+  window.furnace = Object.assign(window.furnace, testHooks({ game, driver, advisor, pictures, boxes, view, canvas, painting: () => paintQueued }));
   restoreKept();
   // The layout and the first frame's content in tasks of their own: on a
   // phone's processor each takes tens of milliseconds, and together they

@@ -1,7 +1,7 @@
 // Lines above the game for what the player should know and cannot see in
-// it: a kept game that could not be read or is an older one, progress this
-// device cannot keep, pictures that did not come. Each kind is one line,
-// however often it is said; a line may carry a button.
+// it: a kept game that could not be read or is an older one, progress or
+// prices this device cannot keep, pictures that did not come. Each kind is
+// one line, however often it is said; a line may carry a button.
 
 export class Notices {
   constructor(element, changed) {

@@ -27,6 +27,8 @@ export class Pictures {
     this.onLost = () => {}; // no copy of a picture came
     this.waiting = []; // entries of loadAll() not started yet
     this.running = 0;
+    this.coming = 0; // files fetched or decoded now, however started
+    this.allAsked = false; // loadAll() ran
     this.decoder = null;
   }
 
@@ -87,6 +89,7 @@ export class Pictures {
   // Every picture at the screen's ratio, so that later frames never wait for
   // one; each @2x file repaints the frame it sharpens.
   loadAll() {
+    this.allAsked = true;
     for (const name of Object.keys(this.files)) {
       if (name === "icon.png") continue;
       if (!this.wantsDense(name)) {
@@ -104,8 +107,12 @@ export class Pictures {
     const files = this.files[name];
     const scale = which === 1 ? 2 : 1;
     entry = { source: null, width: 0, height: 0, scale, translucent: null, failed: false, ready: null, start: null };
-    let begin;
-    const started = new Promise((resolve) => (begin = resolve));
+    let resolveStart;
+    const started = new Promise((resolve) => (resolveStart = resolve));
+    const begin = () => {
+      this.coming++;
+      resolveStart();
+    };
     // The file's bytes, then the picture decoded from them.
     const fetched = started.then(() => (files ? fetchFile("assets/" + files[which]) : Promise.reject(new Error("not in the site"))));
     entry.ready = fetched
@@ -121,6 +128,8 @@ export class Pictures {
         if (this.get(name).failed) this.onLost(name);
       });
     if (which === 1) entry.ready.then(() => entry.source && this.onSharper());
+    // After the handlers above: a failed @2x file has started its 1x one.
+    entry.ready.then(() => this.coming--);
     map.set(name, entry);
     entry.start = () => {
       entry.start = null;
@@ -146,6 +155,11 @@ export class Pictures {
     this.waiting.push(entry);
     this.next();
     return entry;
+  }
+
+  // Every picture at the screen's ratio asked for, and each came or failed.
+  settled() {
+    return this.allAsked && this.coming === 0 && this.waiting.length === 0;
   }
 
   next() {
