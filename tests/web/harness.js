@@ -102,7 +102,9 @@ async function launch() {
 // failed requests are collected in page.problems.
 // Each page starts a new game unless `keep` is set: the session the last
 // page kept in the browser's storage is dropped first, with any mark of a
-// save the storage refused. With `httpCache`
+// save the storage refused. With `clean` the page's first document finds
+// nothing kept at all (no game, prices or place of the advisor), whatever
+// earlier tests left; its reloads find what it kept. With `httpCache`
 // false the browser's HTTP cache is bypassed. The site's service worker
 // serves the page only with `worker` set: the site is served afresh to every
 // other test. `intercept(request)` may answer a request itself (true when it
@@ -117,6 +119,7 @@ async function open(
     width = 1200,
     height = 700,
     keep = false,
+    clean = false,
     touch = false,
     httpCache = true,
     worker = false,
@@ -137,6 +140,19 @@ async function open(
       try {
         localStorage.removeItem("furnace-session");
         localStorage.removeItem("furnace-session-lost");
+      } catch (e) {
+        // A document with no storage of its own (about:blank) keeps nothing.
+      }
+    });
+  }
+  if (clean) {
+    // Once a tab: its reloads keep what it kept. (Clearing the storage from
+    // a page and reloading would not do: leaving, the page keeps its game.)
+    await page.evaluateOnNewDocument(() => {
+      try {
+        if (sessionStorage.getItem("furnace-test-clean")) return;
+        localStorage.clear();
+        sessionStorage.setItem("furnace-test-clean", "1");
       } catch (e) {
         // A document with no storage of its own (about:blank) keeps nothing.
       }

@@ -27,7 +27,7 @@ const holes = (stateLines) => {
 // player's prices alone, and "disabled" has no storage at all, as a browser
 // whose storage the player turned off.
 async function refusingPage(browser, url) {
-  const page = await h.open(browser, url, { clock: true, keep: true });
+  const page = await h.open(browser, url, { clock: true, keep: true, clean: true });
   await page.evaluateOnNewDocument(() => {
     const set = Storage.prototype.setItem;
     Storage.prototype.setItem = function (key, value) {
@@ -167,9 +167,7 @@ async function twoTabs(browser, url) {
 // clock to come: no attempt is made before the first frame, and the run goes
 // on after it.
 async function restoredRun(browser, url) {
-  const page = await h.open(browser, url, { clock: true, keep: true });
-  await page.evaluate(() => localStorage.clear());
-  await reload(page);
+  const page = await h.open(browser, url, { clock: true, keep: true, clean: true });
   for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
   await page.evaluate((d) => furnace.script(d), h.fairDraws(3000, 11));
   await h.click(page, ...AT.auto);
@@ -232,9 +230,7 @@ const boostUp = (buttons) => buttons.filter((b) => b.label === "+")[1];
 // after the kept game is gone; prices that are not prices leave the
 // built-in ones.
 async function keptPrices(browser, url) {
-  const page = await h.open(browser, url, { keep: true });
-  await page.evaluate(() => localStorage.clear());
-  await reload(page);
+  const page = await h.open(browser, url, { keep: true, clean: true });
   await unfoldPrices(page);
   h.check((await boostPrice(page)) === "1.4 万金币", "the built-in price of a boost item: " + (await boostPrice(page)));
   // No frame runs from the press until the prices are read: a page being
@@ -308,9 +304,7 @@ module.exports = async function kept({ browser, url }) {
   await refusedSave(browser, url);
   await twoTabs(browser, url);
   await restoredRun(browser, url);
-  const page = await h.open(browser, url, { clock: true, keep: true });
-  await page.evaluate(() => localStorage.clear());
-  await reload(page);
+  const page = await h.open(browser, url, { clock: true, keep: true, clean: true });
   for (const p of [AT.credit, AT.sorcerer, AT.firstPiece]) await h.click(page, ...p);
   await page.evaluate(() => furnace.script([0, 0.99]));
   await h.click(page, ...AT.process);

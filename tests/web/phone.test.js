@@ -104,9 +104,7 @@ module.exports = async function phone({ browser, url }) {
   await linesOnScreen(browser, url);
   for (const screen of SCREENS) {
     // The session is kept across the reload below; none from before.
-    const page = await h.open(browser, url, { clock: true, keep: true, ...screen });
-    await page.evaluate(() => localStorage.clear());
-    await reload(page);
+    const page = await h.open(browser, url, { clock: true, keep: true, clean: true, ...screen });
     await fits(page, screen.name);
 
     // The advisor by its button: opened, scrolled, closed.
