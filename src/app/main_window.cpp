@@ -246,7 +246,7 @@ namespace {
 // in the program's data folder on a system without one: it outlives the
 // program, to be opened again or shared.
 QString reportFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
