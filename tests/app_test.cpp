@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -38,6 +39,7 @@
 #include "model/catalogue.h"
 #include "model/hidden.h"
 #include "model/statistics.h"
+#include "odds/prices.h"
 #include "panels/equipment_loss.h"
 #include "ui/text_layout.h"
 
@@ -716,84 +718,16 @@ TEST(AppBox, TheGameOverBoxIsTheGamesOwnAndEveryWayOutEndsTheGame) {
     }
 }
 
-// The odds report: one file for the session, written anew on each click and
-// removed at the end; when no browser takes it, a box in the game's look says
-// where it is and copies the path.
-TEST(AppReport, OneFileASessionAndABoxWhenNoBrowserOpensIt) {
-    QString path;
-    {
-        ScriptedSource rng;
-        MainWindow window(rng);
-        window.setOpener(QStringLiteral("true"));
-        window.openReport();
-        path = window.reportFile();
-        ASSERT_FALSE(path.isEmpty());
-        const qint64 size = QFileInfo(path).size();
-        EXPECT_GT(size, 10'000) << "the whole report";
-        window.openReport();
-        EXPECT_EQ(window.reportFile(), path) << "the same file again";
-        EXPECT_EQ(QFileInfo(path).size(), size) << "rewritten, not appended to";
-
-        window.setOpener(QStringLiteral("false"));
-        QString said;
-        bool copied = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            poll.stop();
-            said = box->text();
-            ASSERT_TRUE(box->otherButton().isValid()) << "a button that copies the path";
-            QTest::mouseClick(box, Qt::LeftButton, {}, box->otherButton().center());
-            copied = QGuiApplication::clipboard()->text() == path;
-            box->accept();
-        });
-        poll.start(20);
-        window.openReport();
-        for (int i = 0; i < 200 && said.isEmpty(); ++i) QTest::qWait(20);
-        EXPECT_TRUE(said.contains(path)) << said.toStdString();
-        EXPECT_TRUE(copied);
-    }
-    EXPECT_FALSE(QFileInfo::exists(path)) << "removed with the program";
-}
-
-// A report that cannot be written is never opened cut short: a box says it
-// could not be written, and why; no browser is started.
-TEST(AppReport, AReportThatCannotBeWrittenIsSaidNotOpened) {
-    const QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QByteArray tmp = qgetenv("TMPDIR");
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const struct {
-        const char* what;
-        std::function<void()> fail, restore;
-        const char* said;
-    } cases[] = {
-        // A file where the folder should be: no file can be made in it, not
-        // even by root.
-        {"the temporary folder a file",
-         [&] {
-             const QString notAFolder = dir.filePath(QStringLiteral("file"));
-             ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
-             qputenv("TMPDIR", notAFolder.toLocal8Bit());
-         },
-         [&] { tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp); }, "里建不了文件"},
-        // Files past 4 KB are refused, as a full disk refuses them: the
-        // first write stops short, the next fails.
-        {"the file cut at 4 KB",
-         [&] {
-             std::signal(SIGXFSZ, SIG_IGN);
-             const rlimit small{4096, limit.rlim_max};
-             setrlimit(RLIMIT_FSIZE, &small);
-         },
-         [&] { setrlimit(RLIMIT_FSIZE, &limit); }, "写入失败"},
-    };
-    for (const auto& c : cases) {
-        ScriptedSource rng;
-        MainWindow window(rng);
-        // A browser that opened the page would show no box; one that failed would show another.
-        window.setOpener(QStringLiteral("false"));
+// The odds report goes to the player's folders, which the report tests take
+// from a home of their own: HOME decides both the documents folder and, in
+// Qt's test mode, the data folder.
+class AppReport : public testing::Test {
+protected:
+    AppReport() : was_(qgetenv("HOME")) { qputenv("HOME", home.path().toLocal8Bit()); }
+    ~AppReport() override { qputenv("HOME", was_); }
+    QString documents() const { return home.filePath(QStringLiteral("Documents")); }
+    // The text of the one box an action shows, which it dismisses.
+    static QStringList boxesOf(const std::function<void()>& action) {
         QStringList said;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -803,17 +737,181 @@ TEST(AppReport, AReportThatCannotBeWrittenIsSaidNotOpened) {
             }
         });
         poll.start(20);
-        c.fail();
+        action();
+        return said;
+    }
+
+    // Until the browsers started so far are done with.
+    static void waitForOpeners(MainWindow& window) {
+        for (int i = 0; i < 500 && !window.findChildren<QProcess*>().isEmpty(); ++i) QTest::qWait(20);
+        ASSERT_TRUE(window.findChildren<QProcess*>().isEmpty());
+    }
+
+    QTemporaryDir home;
+
+private:
+    QByteArray was_;
+};
+
+// The report is kept in the documents folder, or in the data folder where
+// there is none, and outlives the program; each click writes it anew. When no
+// browser takes it, a box in the game's look says where it is and copies the
+// path.
+TEST_F(AppReport, KeptInTheDocumentsFolderElseTheDataFolderAndABoxWhenNoBrowserOpensIt) {
+    for (const bool withDocuments : {true, false}) {
+        SCOPED_TRACE(withDocuments ? "a documents folder" : "no documents folder");
+        ASSERT_TRUE(QDir().mkpath(documents()));
+        if (!withDocuments) ASSERT_TRUE(QDir(documents()).removeRecursively());
+        QString path;
+        {
+            ScriptedSource rng;
+            MainWindow window(rng);
+            window.setOpener(QStringLiteral("true"));
+            window.openReport();
+            path = window.reportFile();
+            ASSERT_FALSE(path.isEmpty());
+            EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("赔率报告.html"));
+            if (withDocuments) {
+                EXPECT_EQ(QFileInfo(path).absolutePath(), documents());
+            } else {
+                EXPECT_TRUE(path.startsWith(home.path() + QLatin1Char('/'))) << path.toStdString();
+                EXPECT_FALSE(QDir(documents()).exists()) << "no documents folder made up";
+            }
+            const qint64 size = QFileInfo(path).size();
+            EXPECT_GT(size, 10'000) << "the whole report";
+            window.openReport();
+            EXPECT_EQ(window.reportFile(), path) << "the same file again";
+            EXPECT_EQ(QFileInfo(path).size(), size) << "rewritten, not appended to";
+
+            window.setOpener(QStringLiteral("false"));
+            bool copied = false;
+            QStringList said;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<GameBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                poll.stop();
+                said << box->text();
+                ASSERT_TRUE(box->otherButton().isValid()) << "a button that copies the path";
+                QTest::mouseClick(box, Qt::LeftButton, {}, box->otherButton().center());
+                copied = QGuiApplication::clipboard()->text() == path;
+                box->accept();
+            });
+            poll.start(20);
+            window.openReport();
+            for (int i = 0; i < 200 && said.isEmpty(); ++i) QTest::qWait(20);
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_TRUE(said[0].contains(path)) << said[0].toStdString();
+            EXPECT_TRUE(copied);
+        }
+        EXPECT_TRUE(QFileInfo::exists(path)) << "kept after the program";
+    }
+}
+
+// A report that cannot be written is never opened, nor left cut short: a box
+// says it could not be written, and why; no browser is started, and the
+// report of an earlier click stays whole.
+TEST_F(AppReport, AReportThatCannotBeWrittenIsSaidNotOpened) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const QString homeFile = home.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(QFile(homeFile).open(QIODevice::WriteOnly));
+    const struct {
+        const char* what;
+        std::function<void()> fail, restore;
+        const char* said;
+    } cases[] = {
+        // A file where home should be: no folder can be made in it, not even
+        // by root.
+        {"no folder can be made", [&] { qputenv("HOME", homeFile.toLocal8Bit()); },
+         [&] { qputenv("HOME", home.path().toLocal8Bit()); }, "里建不了文件"},
+        // Files past 4 KB are refused, as a full disk refuses them.
+        {"the file cut at 4 KB",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{4096, limit.rlim_max};
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &limit); }, "写入失败"},
+    };
+    ASSERT_TRUE(QDir().mkpath(documents()));
+    for (const auto& c : cases) {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        window.setOpener(QStringLiteral("true"));
         window.openReport();
+        const QString earlier = window.reportFile();
+        const qint64 size = QFileInfo(earlier).size();
+        ASSERT_GT(size, 10'000);
+        // That browser done with, any opener left is the next click's.
+        waitForOpeners(window);
+        // A browser that opened the page would show no box; one that failed would show another.
+        window.setOpener(QStringLiteral("false"));
+        c.fail();
+        const QStringList said = boxesOf([&] { window.openReport(); });
         c.restore();
-        poll.stop();
         ASSERT_EQ(said.size(), 1) << c.what;
         EXPECT_TRUE(said[0].startsWith(QStringLiteral("赔率报告写不出来："))) << said[0].toStdString();
         EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.said))) << said[0].toStdString();
         EXPECT_TRUE(said[0].contains(QStringLiteral("（")) && said[0].endsWith(QStringLiteral("）。")))
             << "and the system's reason: " << said[0].toStdString();
         EXPECT_TRUE(window.findChildren<QProcess*>().isEmpty()) << c.what << ": no browser started";
+        EXPECT_EQ(QFileInfo(earlier).size(), size) << c.what << ": the earlier report whole";
     }
+}
+
+// The program ending while a browser is still being started stops it
+// quietly: no box over the window that is going.
+TEST_F(AppReport, AWindowClosedWhileABrowserStartsSaysNothing) {
+    const QString slow = home.filePath(QStringLiteral("slow-browser"));
+    {
+        QFile script(slow);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 600\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList said = boxesOf([&] {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        window.setOpener(slow);
+        window.openReport();
+        auto* opener = window.findChild<QProcess*>();
+        ASSERT_NE(opener, nullptr);
+        ASSERT_TRUE(opener->waitForStarted());
+    });
+    EXPECT_TRUE(said.isEmpty()) << said.join(' ').toStdString();
+}
+
+// The report is made at the player's prices, as the advisor's figures are:
+// those kept from the last run, and those set since.
+TEST_F(AppReport, MadeAtThePlayersPrices) {
+    const auto reportOf = [](MainWindow& window) {
+        window.setOpener(QStringLiteral("true"));
+        window.openReport();
+        waitForOpeners(window);
+        QFile file(window.reportFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    odds::Prices kept;
+    kept.boost = 9'000;
+    QSettings().setValue(QStringLiteral("advisor/prices"), QString::fromStdString(odds::pricesText(kept)));
+    {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        const QString page = reportOf(window);
+        EXPECT_TRUE(page.contains(
+            QStringLiteral("价格（你自己的）：万年玄石每个 200 金币，三级幻想之星每个 9000 金币")))
+            << "the prices kept in the settings";
+        odds::Prices now = kept;
+        now.boost = 12'000;
+        window.session().setPrices(now);
+        EXPECT_TRUE(reportOf(window).contains(QStringLiteral("三级幻想之星每个 1.2 万金币")))
+            << "the prices set since";
+    }
+    QSettings().remove(QStringLiteral("advisor/prices"));
+    ScriptedSource rng;
+    MainWindow window(rng);
+    EXPECT_TRUE(reportOf(window).contains(QStringLiteral("价格（消耗统计自带）："))) << "none set";
 }
 
 TEST_F(AppTest, TheGameOverBoxWritesInTheSongFace) {

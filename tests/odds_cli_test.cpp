@@ -318,6 +318,116 @@ TEST(OddsCli, RejectsWhatItCannotAnswer) {
     EXPECT_NE(help.text.find("process"), std::string::npos);
 }
 
+// Only a streak correction the game can give a player: 0 or a run of three
+// from 5 up to 68 or from -5 down to -101, in every command that takes one.
+TEST(OddsCli, AStreakCorrectionOnlyWithinTheGamesReach) {
+    const struct {
+        const char* args;
+        bool accepted;
+    } cases[] = {
+        {"process --from 0 --to 10 --streak 68", true},     // the last failure's
+        {"process --from 0 --to 10 --streak 71", false},    // one failure too many
+        {"process --from 0 --to 10 --streak -101", true},   // the last success's
+        {"process --from 0 --to 10 --streak -104", false},  // one success too many
+        {"process --from 0 --to 10 --streak 200", false},
+        {"process --from 0 --to 10 --streak 6", false},  // between two of a run
+        {"process --from 0 --to 10 --streak -2", false},
+        {"luck --from 0 --to 10 --attempts 300 --streak 8", true},
+        {"luck --from 0 --to 10 --attempts 300 --streak 71", false},
+        {"budget --family helmet --goal-holes 1 --goal-level 1 --streak -101", true},
+        {"budget --family helmet --goal-holes 1 --goal-level 1 --streak -104", false},
+    };
+    for (const auto& c : cases) {
+        const Output out = run(c.args);
+        EXPECT_EQ(out.status == 0, c.accepted) << c.args << "\n" << out.text;
+        if (c.accepted) continue;
+        const std::string value = std::string(c.args).substr(std::string(c.args).rfind(' ') + 1);
+        EXPECT_NE(out.text.find("--streak: " + value +
+                                " is not a streak correction the game reaches: 0, or 5, 8, 11 ... 68 after "
+                                "failures, or -5, -8, -11 ... -101 after successes"),
+                  std::string::npos)
+            << out.text;
+    }
+    const Output zh = run("process --from 0 --to 10 --streak 200", kChinese);
+    EXPECT_NE(
+        zh.text.find(
+            "游戏里没有 200 这样的成功率修正：只有 0，失败后的 5、8、11……68，成功后的 -5、-8、-11……-101"),
+        std::string::npos)
+        << zh.text;
+    EXPECT_NE(run("process --help").text.find("--streak INT:-101 to 68"), std::string::npos);
+}
+
+// `text` with each %s replaced by the next of `figures`.
+std::string filled(std::string text, const std::vector<std::string>& figures) {
+    for (const std::string& f : figures) text.replace(text.find("%s"), 2, f);
+    return text;
+}
+
+// Every estimated cost a table prints is gold with its unit, as each language
+// writes gold: the JSON's figure, in thousands, by the shared writer.
+TEST(OddsCli, EveryCostLineSaysItsUnitInEitherLanguage) {
+    struct Line {
+        const char* english;
+        const char* chinese;
+        std::vector<double> thousands;
+    };
+    const struct {
+        const char* args;
+        std::function<std::vector<Line>(const Json&)> lines;
+    } cases[] = {
+        {"process --from 0 --to 10",
+         [](const Json& j) {
+             return std::vector<Line>{{"Estimated cost on average: %s\n",
+                                       "按这些价格平均估计总花费：%s\n",
+                                       {j.at("expected_cost")}}};
+         }},
+        {"punch --family seven --monte-carlo 500",
+         [](const Json& j) {
+             const Json& mc = j.at("monte_carlo");
+             return std::vector<Line>{
+                 {", estimated cost %s\n", "，估计总花费 %s\n", {j.at("expected_cost")}},
+                 {"pieces, estimated cost %s per completed piece\n",
+                  "件装备，每打满一件估计总花费 %s\n",
+                  {j.at("cost_per_completed")}},
+                 {"  estimated cost of the first piece %s +- %s\n",
+                  "  第一件装备的估计总花费 %s +- %s\n",
+                  {mc.at("expected_cost").at("mean"), mc.at("expected_cost").at("stderr")}},
+                 {"  cost per completed piece %s +- %s\n",
+                  "  每打满一件的估计总花费 %s +- %s\n",
+                  {mc.at("cost_per_completed").at("mean"), mc.at("cost_per_completed").at("stderr")}},
+             };
+         }},
+        {"plan --family shoe --goal cost",
+         [](const Json& j) {
+             std::vector<Line> lines = {
+                 {", estimated cost %s\n", "，估计总花费 %s\n", {j.at("expected_cost")}},
+                 {"pieces, estimated cost %s per completed piece\n",
+                  "件装备，每打满一件估计总花费 %s\n",
+                  {j.at("cost_per_completed")}}};
+             for (const Json& a : j.at("alternatives"))
+                 lines.push_back({" %s ", " %s ", {a.at("cost_per_completed")}});
+             return lines;
+         }},
+    };
+    const Messages english = messagesFor(Language::English), chinese = messagesFor(Language::Chinese);
+    for (const auto& c : cases) {
+        const Json j = runJson(c.args);
+        const std::string en = run(c.args).text, zh = run(c.args, kChinese).text;
+        for (const Line& line : c.lines(j)) {
+            std::vector<std::string> inEnglish, inChinese;
+            for (const double t : line.thousands) {
+                inEnglish.push_back(costText(t, english));
+                inChinese.push_back(costText(t, chinese));
+            }
+            const std::string e = filled(line.english, inEnglish), z = filled(line.chinese, inChinese);
+            EXPECT_NE(en.find(e), std::string::npos) << c.args << ": " << e << "\n" << en;
+            EXPECT_NE(zh.find(z), std::string::npos) << c.args << ": " << z << "\n" << zh;
+        }
+    }
+    EXPECT_EQ(costText(3671.403, english), "3,671,403 gold");
+    EXPECT_EQ(costText(3671.403, chinese), "367.1 万金币");
+}
+
 TEST(OddsCli, ReportIsOneSelfContainedPage) {
     const std::string path = ::testing::TempDir() + "odds_report.html";
     ASSERT_EQ(run("report --html " + path).status, 0);
@@ -468,6 +578,14 @@ const char* const kCommands[] = {
     "luck --from 0 --to 10 --gold 20000",
 };
 
+// Sums of gold as each language writes them (3,671,403 gold, 367.1 万金币),
+// each left as its unit alone.
+std::string withoutGold(const std::string& text) {
+    static const std::regex english(R"((^|[^0-9.,])[0-9]{1,3}(,[0-9]{3})* gold)");
+    static const std::regex chinese(R"((^|[^0-9.])([0-9]+(\.[0-9])? (万|亿)|[0-9]{1,4} )金币)");
+    return std::regex_replace(std::regex_replace(text, english, "$1gold"), chinese, "$1金币");
+}
+
 std::vector<std::string> numbersIn(const std::string& text) {
     static const std::regex number(R"([-+]?[0-9]+(\.[0-9]+)?)");
     std::vector<std::string> out;
@@ -488,7 +606,9 @@ TEST(OddsCliLanguages, ChineseTablesCarryTheSameFiguresAsEnglish) {
         ASSERT_EQ(zh.status, 0) << args << zh.text;
         EXPECT_FALSE(hasChinese(en.text)) << args << en.text;
         EXPECT_TRUE(hasChinese(zh.text)) << args << zh.text;
-        EXPECT_EQ(numbersIn(en.text), numbersIn(zh.text)) << args << "\n" << en.text << zh.text;
+        // Gold is written in each language's way (EveryCostLineSaysItsUnitInEitherLanguage).
+        EXPECT_EQ(numbersIn(withoutGold(en.text)), numbersIn(withoutGold(zh.text))) << args << "\n"
+                                                                                    << en.text << zh.text;
         EXPECT_EQ(run(std::string(args) + " --json", kEnglish).text,
                   run(std::string(args) + " --json", kChinese).text)
             << args;
@@ -691,9 +811,36 @@ TEST(OddsReport, WrittenInEitherLanguageForTheDesktopToo) {
     EXPECT_NE(zh.str().find("Noto Sans CJK SC"), std::string::npos);
     EXPECT_NE(en.str().find(R"(<html lang="en">)"), std::string::npos);
     EXPECT_NE(en.str().find("Punching a helmet"), std::string::npos);
-    // From the first table on, the page has the same numbers in both.
-    EXPECT_EQ(numbersIn(zh.str().substr(zh.str().find("<table>"))),
-              numbersIn(en.str().substr(en.str().find("<table>"))));
+    // From the first table on, the page has the same numbers in both, but for
+    // gold, written in each language's way, and the charts, which put it on
+    // their axes in 万 or in millions.
+    const auto figures = [](const std::string& page) {
+        static const std::regex chart(R"(<svg[\s\S]*?</svg>)");
+        return numbersIn(withoutGold(std::regex_replace(page.substr(page.find("<table>")), chart, "")));
+    };
+    EXPECT_EQ(figures(zh.str()), figures(en.str()));
+}
+
+// The punching tables and bars give each plan's cost per completed piece in
+// gold with its unit, and the cost charts name theirs.
+TEST(OddsReport, EveryCostIsGoldWithItsUnit) {
+    for (const Language language : {Language::English, Language::Chinese}) {
+        const Messages tr = messagesFor(language);
+        std::ostringstream out;
+        writeReport(out, tr);
+        const std::string page = out.str();
+        for (const Family f : kFamilies) {
+            for (const BoostPlan& plan :
+                 {BoostPlan(static_cast<std::size_t>(familyHoleLimit(f)), 0), cheapestPlan(f).boost}) {
+                const std::string cost = costText(punchOdds(f, 0, plan).costPerCompleted, tr);
+                EXPECT_NE(page.find("<td>" + cost + "</td>"), std::string::npos) << cost;
+                EXPECT_NE(page.find(">" + cost + "</text>"), std::string::npos) << cost;
+            }
+        }
+        const std::string axis =
+            language == Language::Chinese ? "估计总花费（万金币）" : "estimated cost (millions of gold)";
+        EXPECT_NE(page.find(">" + axis + "</text>"), std::string::npos) << axis;
+    }
 }
 
 }  // namespace

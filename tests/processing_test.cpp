@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <unordered_set>
 #include <vector>
+
+#include "model/catalogue.h"
 
 namespace furnace {
 namespace {
@@ -171,6 +179,92 @@ TEST(ProcessingAttempt, FirstSuccessLowersTheNextThresholdOfAnyPiece) {
     b.s.jgxz = -5;
     b.rng.pushPercent(90.0F);
     EXPECT_TRUE(b.attempt().success);
+}
+
+// A source that always draws the same: 0 succeeds wherever a success can
+// happen, the top draw fails wherever a failure can.
+struct Always : RandomSource {
+    float u;
+    explicit Always(float value) : u(value) {}
+    float draw() override { return u; }
+};
+
+// Every streak correction a game can produce, searched over everything a
+// player can do with the most pieces a profession has: process any of them,
+// with either outcome where the roll allows it, or start a new game (fresh
+// pieces, the correction kept). Pieces at the same levels in another order
+// are one state.
+TEST(ProcessingStreak, TheReachableCorrectionsAreExactlyThoseOfTheGame) {
+    int most = 0;
+    for (int k = 1; k <= kProfessionCount; ++k) most = std::max(most, pieceCount(k));
+    ASSERT_EQ(most, 5);
+    // What an attempt from each level and correction can lead to, by the
+    // game's own attempt; a correction this far out is never reached.
+    constexpr int kFar = 128;
+    struct Move {
+        bool possible = false;
+        int level = 0, streak = 0;
+    };
+    std::vector<std::array<Move, 2>> moves(static_cast<std::size_t>((kProcessingCap + 1) * 2 * kFar));
+    const auto movesFrom = [&](int level, int streak) -> std::array<Move, 2>& {
+        EXPECT_LT(std::abs(streak), kFar);
+        return moves[static_cast<std::size_t>(level * 2 * kFar + streak + kFar)];
+    };
+    Always success(0.0F), failure(std::nextafter(1.0F, 0.0F));
+    for (int level = 0; level <= kProcessingCap; ++level) {
+        for (int streak = 1 - kFar; streak < kFar; ++streak) {
+            for (const bool wanted : {true, false}) {
+                SimState g;
+                g.dqzb = 1;
+                g.jgdj(1) = level;
+                g.jgxz = streak;
+                const bool outcome =
+                    processAttempt(g, wanted ? static_cast<RandomSource&>(success) : failure).success;
+                movesFrom(level, streak)[wanted ? 0 : 1] = {outcome == wanted, g.jgdj(1), g.jgxz};
+            }
+        }
+    }
+
+    struct State {
+        std::array<int, 5> levels;
+        int streak;
+    };
+    const auto key = [](const State& s) {
+        auto k = static_cast<std::uint32_t>(s.streak + kFar);
+        for (const int L : s.levels) k = k << 4 | static_cast<std::uint32_t>(L);
+        return k;
+    };
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(1 << 20);
+    std::vector<State> todo;
+    std::set<int> streaks;
+    const auto reach = [&](State s) {
+        std::sort(s.levels.begin(), s.levels.end());
+        if (seen.insert(key(s)).second) todo.push_back(s);
+    };
+    reach({{}, 0});
+    while (!todo.empty()) {
+        const State at = todo.back();
+        todo.pop_back();
+        streaks.insert(at.streak);
+        for (std::size_t i = 0; i < at.levels.size(); ++i) {
+            for (const Move& m : movesFrom(at.levels[i], at.streak)) {
+                if (!m.possible) continue;
+                State next = at;
+                next.levels[i] = m.level;
+                next.streak = m.streak;
+                reach(next);
+            }
+        }
+        reach({{}, at.streak});
+    }
+    std::set<int> expected;
+    for (int s = -3 * kFar; s <= 3 * kFar; ++s) {
+        if (reachableStreak(s)) expected.insert(s);
+    }
+    EXPECT_EQ(streaks, expected);
+    EXPECT_EQ(*streaks.begin(), kLeastStreak);
+    EXPECT_EQ(*streaks.rbegin(), kMostStreak);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ FURNACE_TEST_PACKAGES=(
     dpkg-dev desktop-file-utils devscripts
     clang-tidy cppcheck clang libclang-rt-14-dev ccache procps
     chromium
+    fonts-droid-fallback
 )
 
 # To build the game for the browser (tools/web.sh): Emscripten and the acorn

@@ -5,15 +5,17 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
-#include <QTemporaryFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -101,6 +103,12 @@ MainWindow::MainWindow(RandomSource& rng, Canvas::Clock clock)
     menu_->addAction(QStringLiteral("赔率顾问\tF2"), this, [this] { toggleAdvisor(); });
     menu_->addAction(QStringLiteral("赔率报告"), this, [this] { openReport(); });
     menu_->addAction(QStringLiteral("帮助\tF1"), this, [this] { showHelp(); });
+}
+
+MainWindow::~MainWindow() {
+    // A browser still being started as the program ends is stopped with it,
+    // and says nothing: no box over a window that is going.
+    for (QProcess* opener : findChildren<QProcess*>()) opener->disconnect(this);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -232,6 +240,19 @@ void MainWindow::showHelp() {
     box.exec();
 }
 
+namespace {
+
+// The report is kept where the player keeps files, the documents folder, or
+// in the program's data folder on a system without one: it outlives the
+// program, to be opened again or shared.
+QString reportFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+}  // namespace
+
 void MainWindow::openReport() {
     const auto unwritten = [this](const QString& why) {
         GameBox box(QStringLiteral("赔率报告"), QStringLiteral("赔率报告写不出来：%1").arg(why), this,
@@ -240,39 +261,39 @@ void MainWindow::openReport() {
     };
     std::ostringstream page;
     try {
-        odds::writeReport(page, odds::Language::Chinese);
+        // At the player's prices, as the advisor gives its figures.
+        odds::writeReport(page, odds::Language::Chinese, session_.advisorSettings().prices);
     } catch (const std::exception& e) {
         unwritten(QString::fromUtf8(e.what()));
         return;
     }
-    // One file for the whole session, of our own in the temporary folder (not
-    // a fixed name another user could have put there first), written anew on
-    // every click and removed when the program ends.
-    if (!report_) {
-        auto file = std::make_unique<QTemporaryFile>(
-            QDir::temp().filePath(QStringLiteral("furnace-odds-XXXXXX.html")));
-        if (!file->open()) {
-            unwritten(QStringLiteral("临时文件夹 %1 里建不了文件（%2）。")
-                          .arg(QDir::toNativeSeparators(QDir::tempPath()), file->errorString()));
-            return;
-        }
-        report_ = std::move(file);
+    const QString folder = reportFolder();
+    const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    QDir().mkpath(folder);
+    // Written anew on every click, whole or not at all: a write that stops
+    // short leaves the report of the last click, never a cut page.
+    QSaveFile file(QDir(folder).filePath(QStringLiteral("赔率报告.html")));
+    if (!file.open(QIODevice::WriteOnly)) {
+        unwritten(QStringLiteral("文件夹 %1 里建不了文件（%2）。").arg(native(folder), file.errorString()));
+        return;
     }
-    // A cut page is never opened: a write that stops short is carried on
-    // until it is done or the system says why it cannot be.
+    // A write that stops short (a disk nearly full) is carried on until it is
+    // done or the system says why it cannot be; a file left uncommitted is
+    // discarded.
     const std::string html = page.str();
-    bool written = report_->resize(0) && report_->seek(0);
+    bool written = true;
     for (qint64 at = 0, size = static_cast<qint64>(html.size()); written && at < size;) {
-        const qint64 n = report_->write(html.data() + at, size - at);
+        const qint64 n = file.write(html.data() + at, size - at);
         written = n > 0;
         at += std::max<qint64>(n, 0);
     }
-    if (!written || !report_->flush()) {
-        unwritten(QStringLiteral("文件 %1 写入失败（%2）。")
-                      .arg(QDir::toNativeSeparators(report_->fileName()), report_->errorString()));
+    if (!written || !file.commit()) {
+        unwritten(
+            QStringLiteral("文件 %1 写入失败（%2）。").arg(native(file.fileName()), file.errorString()));
         return;
     }
-    const QString path = report_->fileName();
+    report_ = file.fileName();
+    const QString path = native(report_);
     // The opener's own exit status tells whether a browser took the page:
     // starting it says nothing of that.
     auto* opener = new QProcess(this);
@@ -295,7 +316,7 @@ void MainWindow::openReport() {
             opener->deleteLater();
         }
     });
-    opener->start(opener_, {path});
+    opener->start(opener_, {report_});
 }
 
 void MainWindow::centre() {

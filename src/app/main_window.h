@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QWidget>
 #include <memory>
 
@@ -21,6 +20,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(RandomSource& rng, Canvas::Clock clock = {});
+    ~MainWindow() override;
 
     Session& session() { return session_; }
     // The game itself, for the screenshot tool and tests that set a scene up;
@@ -43,12 +43,14 @@ public:
     void toggleAdvisor();
     // F1: a short help in Chinese.
     void showHelp();
-    // Writes the odds report to the session's one report file and opens it in
-    // the browser; says so, with the file's path, when no browser opens it.
+    // Writes the odds report, at the player's prices, to 赔率报告.html in the
+    // documents folder (or the data folder) and opens it in the browser; says
+    // so, with the file's path, when no browser opens it.
     void openReport();
     // The program that opens the report; xdg-open unless a test sets another.
     void setOpener(const QString& program) { opener_ = program; }
-    QString reportFile() const { return report_ ? report_->fileName() : QString(); }
+    // The report last written; empty before one is.
+    QString reportFile() const { return report_; }
     // The line over the game that says the advisor is waiting for F2; null when none shows.
     const QLabel* hint() const { return hint_.data(); }
 
@@ -81,7 +83,7 @@ private:
     QPoint gameAt_;               // the game's frame where its last move put it, or centre() puts it
     AdvisorWindow* advisor_;
     class QMenu* menu_;
-    std::unique_ptr<class QTemporaryFile> report_;
+    QString report_;
     QPointer<QLabel> hint_;
     QString opener_ = QStringLiteral("xdg-open");
 };

@@ -41,6 +41,15 @@ int nextStreak(int jgxz, bool success) {
     return jgxz <= 0 ? 5 : jgxz + 3;
 }
 
+bool reachableStreak(int jgxz) {
+    if (jgxz == 0) return true;
+    const bool success = jgxz < 0;
+    for (int s = nextStreak(0, success); kLeastStreak <= s && s <= kMostStreak; s = nextStreak(s, success)) {
+        if (s == jgxz) return true;
+    }
+    return false;
+}
+
 ProcessResult processAttempt(SimState& s, RandomSource& rng) {
     const int n = s.dqzb;
     int& level = s.jgdj(n);

@@ -21,6 +21,19 @@ int jgNext(int L);    // the next-level figure
 // The streak correction after an outcome.
 int nextStreak(int jgxz, bool success);
 
+// The streak corrections a player can have: 0 at the start, then runs of
+// nextStreak, -5, -8, ... after successes and 5, 8, ... after failures, each
+// run ending where no attempt can go its way again. Successes stop at -101:
+// from -98 only a fresh piece (100 %) still succeeds, and a new game brings
+// fresh pieces and keeps the correction. Failures stop at 68: a failure needs
+// a piece whose rate plus the correction is under 100 and throws it down to a
+// level of a higher rate; a piece at +10 fails up to 50, but past that each
+// failure takes a piece of its own (one from +15 fails once more at +12), and
+// a game has at most five pieces.
+inline constexpr int kLeastStreak = -101;
+inline constexpr int kMostStreak = 68;
+bool reachableStreak(int jgxz);
+
 struct ProcessResult {
     bool success;
     int levelBefore;

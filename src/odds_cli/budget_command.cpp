@@ -91,7 +91,7 @@ void printBudgetText(const BudgetOptions& o, const PieceOdds& odds, const Budget
         std::printf(tr("Boost items per hole for this piece: %s; it is lost with %s%%\n"),
                     planText(plan.boost).c_str(), percentText(plan.loss, 2).c_str());
         std::printf(tr("A destruction of this piece costs about %s\n"),
-                    goldText(1000 * plan.destructionCost, tr).c_str());
+                    costText(plan.destructionCost, tr).c_str());
     }
     if (!spares.pieces.empty()) {
         std::printf(tr("Chance that every piece is lost before one reaches the goal: %s%%\n"),
@@ -99,7 +99,7 @@ void printBudgetText(const BudgetOptions& o, const PieceOdds& odds, const Budget
         for (const Capped& c : spares.capped) {
             std::printf(tr("  at most %s%%: boost items %s, expected cost about %s\n"),
                         percentText(c.cap, 0).c_str(), planText(c.plan.boost).c_str(),
-                        goldText(1000 * (odds.processingCost() + c.plan.cost()), tr).c_str());
+                        costText(odds.processingCost() + c.plan.cost(), tr).c_str());
         }
     }
     std::printf(tr("Expected cost of the goal: about %s\n"), goldText(f.expectedGold, tr).c_str());

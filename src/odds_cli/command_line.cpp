@@ -47,17 +47,6 @@ std::optional<double> readFraction(const std::string& text) {
 // `tr` (CLI11's Range reports in English, with a six-digit fraction for whole
 // numbers). Each check rewrites the number in plain decimal, so that CLI11's
 // own conversion (which reads 010 as eight) sees what the check saw.
-CLI::Validator wholeNumber(const Messages& tr) {
-    return CLI::Validator(
-        [&tr](std::string& text) {
-            const auto v = readWhole(text);
-            if (!v) return strf(tr("%s is not a whole number"), text.c_str());
-            text = std::to_string(*v);
-            return std::string();
-        },
-        "");
-}
-
 CLI::Validator wholeBetween(long long least, long long most, const Messages& tr) {
     return CLI::Validator(
         [least, most, &tr](std::string& text) {
@@ -95,6 +84,23 @@ CLI::Validator fractionBetween(double least, double most, const Messages& tr) {
 }
 
 CLI::Validator levelCheck(const Messages& tr) { return wholeBetween(0, kProcessingCap, tr); }
+
+// A streak correction the game can give a player, and no other: a question
+// about one it never reaches has no answer worth printing.
+CLI::Validator streakCheck(const Messages& tr) {
+    return CLI::Validator(
+        [&tr](std::string& text) {
+            const auto v = readWhole(text);
+            if (!v || *v < kLeastStreak || *v > kMostStreak || !reachableStreak(static_cast<int>(*v))) {
+                return strf(tr("%s is not a streak correction the game reaches: 0, or 5, 8, 11 ... %d after "
+                               "failures, or -5, -8, -11 ... %d after successes"),
+                            text.c_str(), kMostStreak, kLeastStreak);
+            }
+            text = std::to_string(*v);
+            return std::string();
+        },
+        strf(tr("%lld to %lld"), static_cast<long long>(kLeastStreak), static_cast<long long>(kMostStreak)));
+}
 
 // Turns one of the values' names into the value for an enum option and
 // refuses any other text. (CLI11's CheckedTransformer would also take the
@@ -181,7 +187,7 @@ void addProcessCommand(CLI::App& app, int& rc, const std::string& prices, const 
         "process", tr("Attempts, gold and 万年玄石 to raise a piece from one level to another"));
     cmd->add_option("--from", o->from, tr("Level now (0-15)"))->required()->check(levelCheck(tr));
     cmd->add_option("--streak", o->streak, tr("Streak correction now, in percentage points"))
-        ->check(wholeNumber(tr))
+        ->check(streakCheck(tr))
         ->capture_default_str();
     cmd->add_option("--to", o->to, tr("Target level (0-15)"))->required()->check(levelCheck(tr));
     cmd->add_flag("--json", o->json, tr("Print JSON for scripts"));
@@ -227,7 +233,7 @@ void addLuckCommand(CLI::App& app, int& rc, const std::string& prices, const Mes
         ->required()
         ->check(levelCheck(tr));
     cmd->add_option("--streak", o->streak, tr("Streak correction at the start"))
-        ->check(wholeNumber(tr))
+        ->check(streakCheck(tr))
         ->capture_default_str();
     cmd->add_option("--to", o->to, tr("Level the session reached"))->required()->check(levelCheck(tr));
     auto* byAttempts = cmd->add_option("--attempts", o->attempts, tr("Attempts the session took"))
@@ -256,7 +262,7 @@ void addBudgetCommand(CLI::App& app, int& rc, const std::string& prices, const M
         ->check(levelCheck(tr))
         ->capture_default_str();
     cmd->add_option("--streak", o->streak, tr("Streak correction now, in percentage points"))
-        ->check(wholeNumber(tr))
+        ->check(streakCheck(tr))
         ->capture_default_str();
     cmd->add_option("--goal-level", o->goalLevel, tr("Level to reach (0-15)"))
         ->check(levelCheck(tr))

@@ -72,7 +72,7 @@ void printAlternatives(const Plan& plan, const Messages& tr) {
     TextTable table({{6, Align::Left}, {8}, {20}, {14}});
     table.row({tr("hole"), tr("boosts"), tr("cost per completed"), tr("loss chance")});
     for (const Alternative& a : plan.alternatives) {
-        table.row({std::to_string(a.hole), std::to_string(a.boosts), strf("%.3f", a.figures.costPerCompleted),
+        table.row({std::to_string(a.hole), std::to_string(a.boosts), costText(a.figures.costPerCompleted, tr),
                    percentText(a.figures.loss, 4) + "%"});
     }
     std::printf("%s", table.text().c_str());

@@ -54,8 +54,8 @@ void printProcessTable(const ProcessOptions& o, const ProcessOdds& odds, const M
     row(tr("gold"), odds.means.gold, odds.gold);
     row(tr("stones"), odds.means.stones, odds.stones);
     std::printf("%s", table.text().c_str());
-    std::printf(tr("\nEstimated cost on average, in thousands of gold: %.3f\n"),
-                meansCost(odds.means, o.prices));
+    std::printf(tr("\nEstimated cost on average: %s\n"),
+                costText(meansCost(odds.means, o.prices), tr).c_str());
     std::printf("%s", tr("\nChance that the hidden grade reaches at least g on the way:\n"));
     for (int g = 1; g <= kMaxProcessingGrade; ++g) {
         std::printf("  g = %d  %9s%%\n", g, percentText(odds.hidden[static_cast<std::size_t>(g)], 4).c_str());

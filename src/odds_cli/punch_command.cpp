@@ -48,11 +48,12 @@ void printPunchSample(const PunchSample& mc, const SampleOptions& o, const Messa
     printSampleHeading(mc.runs, o, tr);
     std::printf(tr("  chance of reaching the limit %s%% +- %s%%\n"), percentText(mc.full.mean, 3).c_str(),
                 fixedText(100.0 * mc.full.stderror, 3).c_str());
-    std::printf(tr("  estimated cost of the first piece %.3f +- %.3f\n"), mc.firstPieceCost.mean,
-                mc.firstPieceCost.stderror);
+    const auto gold = [&tr](double thousands) { return costText(thousands, tr); };
+    std::printf(tr("  estimated cost of the first piece %s +- %s\n"), gold(mc.firstPieceCost.mean).c_str(),
+                gold(mc.firstPieceCost.stderror).c_str());
     std::printf(tr("  pieces per completed piece %.3f +- %.3f\n"), mc.pieces.mean, mc.pieces.stderror);
-    std::printf(tr("  cost per completed piece %.3f +- %.3f\n"), mc.costPerCompleted.mean,
-                mc.costPerCompleted.stderror);
+    std::printf(tr("  cost per completed piece %s +- %s\n"), gold(mc.costPerCompleted.mean).c_str(),
+                gold(mc.costPerCompleted.stderror).c_str());
 }
 
 }  // namespace
@@ -103,15 +104,15 @@ void printPunchFigures(Family f, int holes, const BoostPlan& plan, const PunchOd
     std::printf("%s", table.text().c_str());
     std::printf(tr("\nChance of reaching %d holes: %s%%\n"), familyHoleLimit(f),
                 percentText(o.full, 4).c_str());
-    std::printf(tr("Expected per piece: %.3f attempts, %.3f boost items, %.2f gold, estimated cost %.3f\n"),
-                o.attempts, o.boosts, o.gold, o.cost);
+    std::printf(tr("Expected per piece: %.3f attempts, %.3f boost items, %.2f gold, estimated cost %s\n"),
+                o.attempts, o.boosts, o.gold, costText(o.cost, tr).c_str());
     std::printf("%s", tr("Material units by tier:"));
     for (int t = 1; t <= kTierCount; ++t)
         std::printf(" %d: %.2f", t, o.material[static_cast<std::size_t>(t)]);
     std::printf(
-        tr("\nReplacing lost pieces until one is complete: %.3f pieces, estimated cost %.3f per completed "
+        tr("\nReplacing lost pieces until one is complete: %.3f pieces, estimated cost %s per completed "
            "piece\n"),
-        o.piecesPerCompleted, o.costPerCompleted);
+        o.piecesPerCompleted, costText(o.costPerCompleted, tr).c_str());
 }
 
 }  // namespace furnace::odds

@@ -59,6 +59,8 @@ std::string goldText(double gold, const Messages& tr) {
     return formatGrouped(gold) + " gold";
 }
 
+std::string costText(double thousands, const Messages& tr) { return goldText(1000 * thousands, tr); }
+
 std::string strf(const char* fmt, ...) {
     char small[256];
     va_list args;

@@ -21,6 +21,8 @@ std::string planText(const BoostPlan& plan);           // "0,0,1,8"
 // A sum of gold as the language's players write it: in Chinese in 万 and 亿
 // ("367.1 万金币"), in English whole, in groups of three ("3,671,403 gold").
 std::string goldText(double gold, const Messages& tr);
+// An estimated cost, which the odds give in thousands of gold, written as gold.
+std::string costText(double thousands, const Messages& tr);
 
 // printf into a std::string.
 std::string strf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -251,6 +251,12 @@ std::string pricesParagraph(const Prices& p, const Messages& tr) {
            "</p>\n";
 }
 
+// Sums of gold on a chart's axis: Chinese players count in 万, English ones
+// here in millions.
+double chartGold(double gold, const Messages& tr) {
+    return gold / (tr.language() == Language::Chinese ? 1e4 : 1e6);
+}
+
 // The default goal (+10, every hole) from a fresh seven-hole piece: the
 // chance by budget, under the cheapest order and plans at the prices.
 std::string budgetSection(const Prices& prices, const Messages& tr) {
@@ -258,12 +264,10 @@ std::string budgetSection(const Prices& prices, const Messages& tr) {
     const std::optional<BudgetFigures> figures = budgetFigures(odds, 0, 20);
     if (!figures) return {};  // prices too far from the game's for exact sums
     const BudgetFigures& f = *figures;
-    // Chinese players count in 万, English ones here in millions.
     const bool chinese = tr.language() == Language::Chinese;
-    const double scale = chinese ? 1e4 : 1e6;
     std::vector<double> xs, ys;
     for (const BudgetPoint& p : f.chart) {
-        xs.push_back(static_cast<double>(p.budget) / scale);
+        xs.push_back(chartGold(static_cast<double>(p.budget), tr));
         ys.push_back(100 * p.chance.value());
     }
     std::string s = "<h2>" + escape(tr("A budget for +10 with every hole")) + "</h2>\n<p class=\"lead\">";
@@ -307,31 +311,32 @@ std::string punchingSection(Family f, const Prices& prices, const Messages& tr) 
         names.push_back(r.name);
         full.push_back(100 * o.full);
         fullShown.push_back(percentText(o.full, 2) + "%");
-        cost.push_back(o.costPerCompleted);
-        costShown.push_back(fixedText(o.costPerCompleted, 0));
-        table += strf("<tr><td>%s</td><td>%s</td><td>%s%%</td><td>%.2f</td><td>%.1f</td></tr>\n",
+        cost.push_back(chartGold(1000 * o.costPerCompleted, tr));
+        costShown.push_back(costText(o.costPerCompleted, tr));
+        table += strf("<tr><td>%s</td><td>%s</td><td>%s%%</td><td>%.2f</td><td>%s</td></tr>\n",
                       escape(r.name).c_str(), planText(r.plan).c_str(), percentText(o.full, 3).c_str(),
-                      o.piecesPerCompleted, o.costPerCompleted);
+                      o.piecesPerCompleted, escape(costText(o.costPerCompleted, tr)).c_str());
     }
     table += "</table>\n";
 
     std::vector<double> caps = {0, 0.01, 0.02, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9, 1};
     std::vector<double> capped;
     capped.reserve(caps.size());
-    for (const double c : caps) capped.push_back(cappedPlan(f, c, prices).figures.costPerCompleted);
+    for (const double c : caps)
+        capped.push_back(chartGold(1000 * cappedPlan(f, c, prices).figures.costPerCompleted, tr));
     std::vector<double> capsPercent;
     capsPercent.reserve(caps.size());
     for (const double c : caps) capsPercent.push_back(100 * c);
 
     std::string s = "<h2>" + strf(tr("Punching a %s"), escape(familyName(f, tr)).c_str()) + "</h2>\n";
     s += "<div class=\"row\">";
+    const char* costAxis = tr.language() == Language::Chinese ? tr("estimated cost (万 gold)")
+                                                              : tr("estimated cost (millions of gold)");
     s += barChart(tr("Chance of completing the first piece"), tr("plan"), "%", names, full, fullShown);
-    s += barChart(tr("Estimated cost per completed piece"), tr("plan"), tr("estimated cost"), names, cost,
-                  costShown);
+    s += barChart(tr("Estimated cost per completed piece"), tr("plan"), costAxis, names, cost, costShown);
     s += lineChart(tr("Least cost for a cap on the chance of losing a piece"),
                    // xgettext:no-c-format
-                   tr("cap on the chance of losing a piece (%)"), tr("cost per completed piece"), capsPercent,
-                   capped);
+                   tr("cap on the chance of losing a piece (%)"), costAxis, capsPercent, capped);
     s += "</div>\n" + table;
     return s;
 }

@@ -20,9 +20,22 @@ NAME = re.compile(r'[A-Za-z_][A-Za-z0-9_]*|[\w.]*\.png|.*%[-.*\d]*[a-z].*')
 FIGURES = set('0123456789.%+-/ ')
 
 
-def cpp_text(path):
+# Literals that are no text: the line breaker's tables of the marks a line
+# may not start or end with. A mark is written where a text has it, and is
+# gathered from that text; the tables list marks no text may ever use.
+NOT_TEXT = {
+    'src/ui/text_layout.cpp': re.compile(r'constexpr std::string_view kNoLine(?:Start|End)\[\] = \{.*?\};', re.S),
+}
+
+
+def cpp_text(path, root):
     chars = set()
     source = COMMENT.sub('', path.read_text(encoding='utf-8'))
+    relative = path.relative_to(root).as_posix()
+    if relative in NOT_TEXT:
+        source, found = NOT_TEXT[relative].subn('', source)
+        if not found:
+            sys.exit('glyphs.py: the line breaker\'s tables are not where they were in %s' % relative)
     for line in source.splitlines():
         if UNSHOWN.search(line):
             continue
@@ -89,7 +102,7 @@ def main(root, folders, out=None, kai=False):
         base = pathlib.Path(root, folder)
         for path in sorted(base.rglob('*')):
             if path.suffix in ('.cpp', '.h'):
-                chars |= cpp_text(path)
+                chars |= cpp_text(path, pathlib.Path(root))
             elif path.suffix in ('.html', '.js'):
                 chars |= page_text(path)
     chars = {c for c in chars if c.isprintable()}
