@@ -86,6 +86,12 @@ public:
         return v;
     }
     int small(int lo, int hi, const char* what) { return static_cast<int>(in(lo, hi, what)); }
+    // A streak correction the game's outcomes can make.
+    int streak(const char* what) {
+        const int v = small(kLeastStreak, kMostStreak, what);
+        if (!reachableStreak(v)) fail(what);
+        return v;
+    }
     // A finite number in [lo, hi].
     double real(double lo, double hi, const char* what) {
         const double v = f64();
@@ -160,7 +166,7 @@ void readState(Reader& r, SimState& s) {
     each(s.clsl, [&](std::int64_t& v, int) { v = r.in(0, kLargest, "materials used out of range"); });
     s.bzsl = r.small(0, kPieceCount, "pieces lost out of range");
     s.cgl = r.real(0, 1, "a punching chance out of range");
-    s.jgxz = r.small(-1'000'000, 1'000'000, "the streak correction out of range");
+    s.jgxz = r.streak("the streak correction out of the game's reach");
 }
 
 void writeWindowState(Writer& w, const WindowState& ws) {
@@ -188,7 +194,7 @@ void readWindowState(Reader& r, WindowState& ws) {
     each(ws.history, [&](ProcessingHistory& h, int) {
         h.started = r.flag();
         h.startLevel = r.small(0, kProcessingCap, "a history level out of range");
-        h.startStreak = r.small(-1'000'000, 1'000'000, "a history streak out of range");
+        h.startStreak = r.streak("a history streak out of the game's reach");
         h.bestLevel = r.small(h.startLevel, kProcessingCap, "a history level out of range");
         h.attempts = r.in(0, kLargest, "history attempts out of range");
         h.gold = r.real(0, big, "history gold out of range");
