@@ -198,7 +198,7 @@ private:
         for (std::size_t t = 0; t < W / 2; ++t) {
             Pair x;
             std::memcpy(&x, to + 2 * t, sizeof x);
-            x += scale * pairs[t];
+            x += scale * pairs[t];  // cppcheck-suppress containerOutOfBounds ; no turn when W is 1
             std::memcpy(to + 2 * t, &x, sizeof x);
         }
         if constexpr (W % 2 == 1) to[W - 1] += w * from[W - 1];
