@@ -56,6 +56,7 @@ PunchGrid::PunchGrid(const std::vector<PunchAttempt>& attempts, std::int64_t uni
             farthest[ring(to)] = std::max(farthest[ring(to)], lag);
             if (to < 0) node.absorbs += w;
         }
+        if (node.count == 0) std::abort();  // an attempt's chances add up to one
         nodes_.push_back(node);
     }
     std::size_t size = 0;
@@ -115,9 +116,11 @@ void PunchGrid::step() {
                 case 2:
                     settle<2>(from + done, end - done, w, to);
                     break;
-                default:
+                case 1:
                     settle<1>(from + done, end - done, w, to);
                     break;
+                default:
+                    std::abort();  // every attempt has an outcome: its chances add up to one
             }
             done = end;
         }
