@@ -43,13 +43,16 @@ ControlId Window::id(std::string_view name, int index) const {
     const auto it = byName_.find(name);
     if (it == byName_.end()) unknown("control", name, index);
     const auto slot = index < 0 ? 0U : static_cast<std::size_t>(index);
-    // A known name with a wrong index: say what the name is.
-    const auto some = *std::max_element(it->second.begin(), it->second.end());
-    const std::string_view what = controls_[static_cast<std::size_t>(some)].def->what;
-    if (slot >= it->second.size() || it->second[slot] < 0) unknown("control", name, index, what);
+    // A known name with a wrong index: say what the name is. Looked up only
+    // then: this is on every read of a control.
+    const auto what = [&] {
+        const auto some = *std::max_element(it->second.begin(), it->second.end());
+        return controls_[static_cast<std::size_t>(some)].def->what;
+    };
+    if (slot >= it->second.size() || it->second[slot] < 0) unknown("control", name, index, what());
     const ControlId found = it->second[slot];
     if ((controls_[static_cast<std::size_t>(found)].def->index < 0) != (index < 0))
-        unknown("control", name, index, what);
+        unknown("control", name, index, what());
     return found;
 }
 
