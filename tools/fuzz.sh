@@ -10,7 +10,10 @@ seconds=${1:-600}
 target=${2:-events}
 shift $(($# < 2 ? $# : 2))
 case $target in
-    events) seeds=tests/fuzz/corpus longest=2048 memory=2048 ;;
+    events)
+        seeds=tests/fuzz/corpus longest=2048 memory=2048
+        # Leaks are looked for when the run ends (see tools/test.sh).
+        set -- -detect_leaks=0 "$@" ;;
     restore) seeds=tests/fuzz/restore-corpus longest=16384 memory=2048 ;;
     # Memory in megabytes: a budget question that needs more is a fault too.
     budget) seeds=tests/fuzz/budget-corpus longest=512 memory=1024 ;;

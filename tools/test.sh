@@ -118,8 +118,12 @@ fuzz() {  # target seconds seeds [libFuzzer's options]
     "build/fuzz/tests/${target}_fuzzer" -max_total_time="$seconds" "$@" "build/fuzz/ci-$target" "$seeds" \
         >"build/fuzz/$target.log" 2>&1
 }
+# The events fuzzer keeps the advisor's figures across inputs, so most inputs
+# allocate more than they free, and libFuzzer would run each twice to look
+# for a leak: a leak is reported when the run ends instead, with where it
+# was allocated.
 (
-    fuzz events 60 tests/fuzz/corpus -max_len=2048 &&
+    fuzz events 60 tests/fuzz/corpus -max_len=2048 -detect_leaks=0 &&
         fuzz restore 30 tests/fuzz/restore-corpus &&
         fuzz budget 60 tests/fuzz/budget-corpus -max_len=512 -rss_limit_mb=1024
 ) &
