@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "odds/budget.h"
+#include "odds/budget_figures.h"
 
 namespace {
 
@@ -157,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool say = std::getenv("FURNACE_FUZZ_SAY") != nullptr;
     if (say) std::fprintf(stderr, "%s\n", question.c_str());
     const PieceOdds odds(state, goal, prices);
-    BudgetOdds b(odds, budget);
+    BudgetOdds b(odds, budget, chartPoints);
+    if (b.chartPoints() != chartPoints) broken("a stepper for another chart");
     if (b.tooLong()) {
         if (!b.done() || !b.advance(1)) broken("too long, yet not done");
         return 0;
@@ -174,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         broken("an expected cost that is no cost");
 
     // The figures a few at a time, as the advisor reads them.
-    FigureSteps steps(b, odds, budget, chartPoints);
+    FigureSteps steps(b, odds, budget);
     for (int i = 0; !steps.advance(); ++i) {
         if (i > 1000) broken("figures that never finish");
     }
@@ -186,20 +189,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double far = 2.0 * static_cast<double>(std::max<std::int64_t>(b.budgetFor(0.99), budget));
     for (const double share : shares) golds.push_back(static_cast<std::int64_t>(share * far));
     checkRising(b, golds);
+    // Another chance's budget sought a step at a time, as the figures' are.
+    std::optional<std::int64_t> sought;
+    for (int i = 0; !(sought = b.seekBudgetFor(another)); ++i) {
+        if (i > 100'000) broken("a search for a budget that never ends");
+    }
     checkBudgetFor(b, another);
+    if (*sought != b.budgetFor(another)) broken("a budget sought in steps that is not the one found");
 
     // Worked out in one go, the same question gives the same figures.
     if (againWhole) {
-        const auto whole = budgetFigures(odds, budget, chartPoints);
-        if (!whole) broken("too long in one go, not in slices");
-        bool same = whole->for50 == figures.for50 && whole->for90 == figures.for90 &&
-                    whole->withinBudget.low == figures.withinBudget.low &&
-                    whole->withinBudget.high == figures.withinBudget.high &&
-                    whole->chart.size() == figures.chart.size();
-        for (std::size_t i = 0; same && i < whole->chart.size(); ++i) {
-            same = whole->chart[i].budget == figures.chart[i].budget &&
-                   whole->chart[i].chance.low == figures.chart[i].chance.low &&
-                   whole->chart[i].chance.high == figures.chart[i].chance.high;
+        BudgetOdds once(odds, budget, chartPoints);
+        once.finish();
+        if (once.tooLong()) broken("too long in one go, not in slices");
+        const BudgetFigures whole = figuresOf(once, odds, budget);
+        bool same = whole.for50 == figures.for50 && whole.for90 == figures.for90 &&
+                    whole.withinBudget.low == figures.withinBudget.low &&
+                    whole.withinBudget.high == figures.withinBudget.high &&
+                    whole.chart.size() == figures.chart.size() && once.budgetFor(another) == *sought;
+        for (std::size_t i = 0; same && i < whole.chart.size(); ++i) {
+            same = whole.chart[i].budget == figures.chart[i].budget &&
+                   whole.chart[i].chance.low == figures.chart[i].chance.low &&
+                   whole.chart[i].chance.high == figures.chart[i].chance.high;
         }
         if (!same) broken("figures that depend on the slices they were worked out in");
     }
