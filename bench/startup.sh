@@ -4,16 +4,19 @@
 # Usage: bench/startup.sh [runs]   (default 20; uses Xvfb when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/packages.sh
+furnace_ensure_packages "${FURNACE_TEST_PACKAGES[@]}"
 runs=${1:-20}
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFURNACE_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench --target sim_probe qt_baseline qt_text_baseline >/dev/null
 
 if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:97
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
+    # Xvfb picks a free display and names it once it takes connections.
+    exec {ready}< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 2>/dev/null)
     xvfb=$!
     trap 'kill $xvfb' EXIT
-    sleep 1
+    read -r -u "$ready" display
+    export DISPLAY=":$display"
 fi
 
 measure() {  # program -> lines "ms kb"

@@ -293,6 +293,24 @@ TEST_F(AppTest, TheAdvisorFollowsTheGameAndPlacesBoostsThroughPlusAndMinus) {
     EXPECT_EQ(rng.left(), 0U) << "the advisor draws no roll";
 }
 
+// Hidden, the advisor keeps its size but measures nothing (at the start that
+// can wait for the game's first frame); shown, its panel is the game's as it
+// stands then.
+TEST_F(AppTest, TheHiddenAdvisorIsLaidOutWhenShown) {
+    window.centre();
+    window.show();
+    ASSERT_FALSE(window.advisor().isVisible());
+    EXPECT_TRUE(window.advisor().panel().ops.empty());
+    EXPECT_EQ(window.advisor().height(), kClientHeight);
+    choosePiece(kProcessingFurnace);
+    window.toggleAdvisor();
+    ASSERT_TRUE(window.advisor().isVisible());
+    const std::vector<DrawOp> shown = window.advisor().panel().ops;
+    window.advisor().refresh();
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, window.advisor().panel().ops) << "laid out for the piece chosen while it was hidden";
+}
+
 // The advisor keeps the game's height as sections come and go, or less on a
 // short screen; the wheel scrolls what does not fit.
 TEST_F(AppTest, TheAdvisorKeepsItsHeightAndTheWheelScrollsIt) {
@@ -987,6 +1005,29 @@ TEST(AppScale, EachScaleDrawsItsOwnPictures) {
     const QRect spot2(spot.topLeft() * 2, spot.size() * 2);
     EXPECT_EQ(two.copy(spot2).convertToFormat(QImage::Format_RGB32),
               ground2.copy(spot2).convertToFormat(QImage::Format_RGB32));
+}
+
+// The background decoded ahead on another thread is drawn only at the scale
+// it was decoded for; at the other the window decodes its own.
+TEST(AppScale, TheBackgroundDecodedAheadIsDrawnOnlyAtItsScale) {
+    const struct {
+        const char* screen;
+        int scale;
+        double aheadRatio;
+    } cases[] = {{"plain", 1, 1}, {"dense", 2, 2}, {"plain", 1, 2}, {"dense", 2, 1}};
+    for (const auto& c : cases) {
+        ScriptedSource rng;
+        MainWindow window(rng);
+        window.pictures().adopt(PictureAhead(c.aheadRatio));
+        placeOn(window, c.screen);
+        const QImage frame = window.canvas().grab().toImage();
+        const QImage ground(c.scale == 2 ? QStringLiteral(":/assets/background@2x.png")
+                                         : QStringLiteral(":/assets/background.png"));
+        const QRect spot(QPoint(560, 20) * c.scale, QSize(40, 40) * c.scale);
+        EXPECT_EQ(frame.copy(spot).convertToFormat(QImage::Format_RGB32),
+                  ground.copy(spot).convertToFormat(QImage::Format_RGB32))
+            << c.screen << ", decoded ahead for a ratio of " << c.aheadRatio;
+    }
 }
 
 }  // namespace

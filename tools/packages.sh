@@ -16,7 +16,7 @@ FURNACE_TEST_PACKAGES=(
     clang-format
     dpkg-dev desktop-file-utils devscripts
     clang-tidy cppcheck clang libclang-rt-14-dev ccache procps
-    chromium
+    chromium xvfb
     fonts-droid-fallback
 )
 

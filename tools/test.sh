@@ -109,13 +109,23 @@ stage "fuzzing, briefly: a time budget each, on one core in the background"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURNACE_FUZZ=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DFURNACE_WERROR=ON -DFURNACE_BUILD_APP=OFF -DFURNACE_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target events_fuzzer restore_fuzzer
-rm -rf build/fuzz/ci-events build/fuzz/ci-restore && mkdir -p build/fuzz/ci-events build/fuzz/ci-restore
+cmake --build build/fuzz -j "$jobs" --target events_fuzzer restore_fuzzer budget_fuzzer
+rm -f build/fuzz/events.log build/fuzz/restore.log build/fuzz/budget.log
+fuzz() {  # target seconds seeds [libFuzzer's options]
+    local target=$1 seconds=$2 seeds=$3
+    shift 3
+    rm -rf "build/fuzz/ci-$target" && mkdir -p "build/fuzz/ci-$target"
+    "build/fuzz/tests/${target}_fuzzer" -max_total_time="$seconds" "$@" "build/fuzz/ci-$target" "$seeds" \
+        >"build/fuzz/$target.log" 2>&1
+}
+# The events fuzzer keeps the advisor's figures across inputs, so most inputs
+# allocate more than they free, and libFuzzer would run each twice to look
+# for a leak: a leak is reported when the run ends instead, with where it
+# was allocated.
 (
-    build/fuzz/tests/events_fuzzer -max_total_time=60 -max_len=2048 build/fuzz/ci-events tests/fuzz/corpus \
-        >build/fuzz/events.log 2>&1 &&
-        build/fuzz/tests/restore_fuzzer -max_total_time=30 build/fuzz/ci-restore tests/fuzz/restore-corpus \
-            >build/fuzz/restore.log 2>&1
+    fuzz events 60 tests/fuzz/corpus -max_len=2048 -detect_leaks=0 &&
+        fuzz restore 30 tests/fuzz/restore-corpus &&
+        fuzz budget 60 tests/fuzz/budget-corpus -max_len=512 -rss_limit_mb=1024
 ) &
 fuzzing=$!
 
@@ -132,11 +142,11 @@ QT_QPA_PLATFORM=offscreen build/ci/tests/scenario_shots build/web-shots
 
 stage "the fuzzers' results"
 if ! wait "$fuzzing"; then
-    tail -n 40 build/fuzz/events.log build/fuzz/restore.log 2>/dev/null
+    tail -n 40 build/fuzz/events.log build/fuzz/restore.log build/fuzz/budget.log 2>/dev/null
     echo "a fuzzer found a fault" >&2
     exit 1
 fi
-for log in build/fuzz/events.log build/fuzz/restore.log; do
+for log in build/fuzz/events.log build/fuzz/restore.log build/fuzz/budget.log; do
     echo "$log: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
 done
 echo "   ($((SECONDS - stage_start)) s; $SECONDS s in all)"

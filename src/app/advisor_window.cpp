@@ -15,6 +15,13 @@
 #include "app/replay.h"
 
 namespace furnace {
+namespace {
+
+// A window of its own: as tall as the game, or as the screen allows,
+// whatever the panel holds.
+constexpr AdvisorFit kFit = AdvisorFit::GameHeight;
+
+}  // namespace
 
 AdvisorWindow::AdvisorWindow(Session& session, QWidget* parent)
     // A tool window of the game's: the window manager keeps it above the
@@ -32,8 +39,25 @@ AdvisorWindow::AdvisorWindow(Session& session, QWidget* parent)
 }
 
 void AdvisorWindow::refresh() {
+    // Hidden, it keeps only its size, which the placement reads: laying the
+    // panel out measures every text of it, which can wait until it is shown
+    // (at the start, until the game's first frame is up).
+    if (!isVisible()) {
+        setFixedSize(static_cast<int>(kAdvisorWidth), static_cast<int>(advisorHeight(room_, 0, kFit)));
+        laidOut_ = false;
+        return;
+    }
+    layOut();
+}
+
+void AdvisorWindow::showEvent(QShowEvent* /*event*/) {
+    if (!laidOut_) layOut();
+}
+
+void AdvisorWindow::layOut() {
     QtMeasure measure(devicePixelRatioF());
-    panel_ = session_.advisorView(measure, room_);
+    panel_ = session_.advisorView(measure, room_, kFit);
+    laidOut_ = true;
     const int before = height();
     setFixedSize(static_cast<int>(kAdvisorWidth), static_cast<int>(panel_.height));
     // Qt resizes a shown window by its client area, which moves the frame

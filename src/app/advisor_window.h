@@ -14,8 +14,8 @@ class AdvisorWindow : public QWidget {
 public:
     explicit AdvisorWindow(Session& session, QWidget* parent = nullptr);
 
-    // Lays the panel out again for the game as it stands; cheap when
-    // nothing the advisor reads changed.
+    // Lays the panel out again for the game as it stands (cheap when
+    // nothing the advisor reads changed); while hidden, once it is shown.
     void refresh();
     // Never taller than the game's window nor than the screen's area less a
     // frame `decoration` high.
@@ -52,14 +52,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void layOut();
     // A window manager has put a frame around the window.
     bool framed() const;
 
     Session& session_;
     AdvisorPanel panel_;
     bool painted_ = false;
+    bool laidOut_ = false;  // the panel is the game's as it stood at the last refresh
     QPoint place_;
     double room_ = 1e6;  // what the screen leaves for the window, frame excluded
 };

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <utility>
 
 #include "app/qtext.h"
 
@@ -14,7 +15,33 @@ QString resource(const QString& file, int scale) {
     if (scale > 1) path.insert(path.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(scale));
     return path;
 }
+
+// The file at a scale, or the plain one where there is none at that scale.
+ReadPicture read(const QString& file, int scale) {
+    QFile f(resource(file, scale));
+    if (!f.open(QIODevice::ReadOnly)) {
+        f.setFileName(resource(file, 1));
+        scale = 1;
+        if (!f.open(QIODevice::ReadOnly)) return {};
+    }
+    ReadPicture r;
+    r.bytes = f.readAll();
+    r.key = QCryptographicHash::hash(r.bytes, QCryptographicHash::Sha1);
+    r.scale = scale;
+    return r;
+}
+
 }  // namespace
+
+PictureAhead::PictureAhead(double devicePixelRatio)
+    : file_(qs(kBackgroundAsset)), scale_(Pictures::scaleFor(devicePixelRatio)) {
+    read_ = std::async(std::launch::async, [file = file_, scale = scale_] {
+        ReadPicture r = read(file, scale);
+        r.image.loadFromData(r.bytes, "PNG");
+        r.bytes.clear();
+        return r;
+    });
+}
 
 Pictures::Pictures(const Window& w) : backgroundFile_(qs(kBackgroundAsset)), iconFile_(qs(kIconAsset)) {
     byControl_.resize(w.controls().size());
@@ -49,20 +76,24 @@ const QPixmap& Pictures::cached(Scaled& pixmaps, const QString& file, int scale)
 
 const QPixmap& Pictures::cached(QPixmap& pixmap, const QString& file, int scale) {
     if (!pixmap.isNull() || file.isEmpty()) return pixmap;
-    QFile f(resource(file, scale));
-    if (!f.open(QIODevice::ReadOnly)) {
-        f.setFileName(resource(file, 1));
-        scale = 1;
-        if (!f.open(QIODevice::ReadOnly)) return pixmap;
+    ReadPicture r;
+    if (ahead_ && ahead_->file_ == file && ahead_->scale_ == scale) {
+        r = ahead_->read_.get();
+        ahead_.reset();
+    } else {
+        r = read(file, scale);
     }
-    const QByteArray bytes = f.readAll();
-    const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-    auto it = byContent_.find(key);
+    if (r.key.isEmpty()) return pixmap;
+    auto it = byContent_.find(r.key);
     if (it == byContent_.end()) {
         QPixmap decoded;
-        decoded.loadFromData(bytes, "PNG");
-        decoded.setDevicePixelRatio(scale);
-        it = byContent_.insert(key, decoded);
+        if (r.image.isNull()) {
+            decoded.loadFromData(r.bytes, "PNG");
+        } else {
+            decoded = QPixmap::fromImage(std::move(r.image));
+        }
+        decoded.setDevicePixelRatio(r.scale);
+        it = byContent_.insert(r.key, decoded);
     }
     pixmap = *it;  // implicitly shared: one decoded image for identical files
     return pixmap;

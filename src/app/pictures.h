@@ -1,15 +1,44 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <future>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/window.h"
 
 namespace furnace {
+
+// A picture file read (its content's digest too) and, off the main thread,
+// decoded: a QImage may be made on any thread, a QPixmap only on that one.
+struct ReadPicture {
+    QByteArray key;  // the digest of the file's bytes; empty when there is no such file
+    QByteArray bytes;
+    QImage image;  // when decoded already
+    int scale = 1;
+};
+
+// The background read and decoded on a thread of its own while the program
+// starts (the faces chosen, the windows made): it is a good third of the
+// work before the first frame, which waits for it only if it is not done.
+class PictureAhead {
+public:
+    // At the scale a screen of this pixel ratio draws it at.
+    explicit PictureAhead(double devicePixelRatio);
+
+private:
+    friend class Pictures;
+    QString file_;
+    int scale_;
+    std::future<ReadPicture> read_;
+};
 
 // Every picture of the window, from the resources built into the program,
 // at one of two scales: NAME.png, and NAME@2x.png for screens of more than
@@ -27,6 +56,8 @@ public:
     const QPixmap& icon() { return cached(icon_, iconFile_, 1); }
     // The resource files that are not in the program.
     const QStringList& missing() const { return missing_; }
+    // Takes the picture decoded ahead, for the first time it is drawn.
+    void adopt(PictureAhead ahead) { ahead_ = std::move(ahead); }
 
     // The scale of the pictures drawn at a device pixel ratio: 1 or 2.
     static int scaleFor(double devicePixelRatio) { return devicePixelRatio > 1 ? 2 : 1; }
@@ -48,6 +79,7 @@ private:
     Scaled background_;
     QPixmap icon_;
     QStringList missing_;
+    std::optional<PictureAhead> ahead_;
 };
 
 }  // namespace furnace

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "app/fonts.h"
 #include "app/main_window.h"
@@ -46,6 +49,10 @@ int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& 
         return 2;
     }
 
+    // Meanwhile, the first frame's background is decoded on another thread.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    PictureAhead background(screen ? screen->devicePixelRatio() : 1.0);
+
     const FaceChoice faces = chooseFaces(closestChineseFace);
     for (const QString& warning : faces.warnings) std::fprintf(stderr, "%s\n", qPrintable(warning));
     if (!faces.faces) {
@@ -67,6 +74,7 @@ int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& 
 
     ClockSource rng;
     MainWindow window(rng);
+    window.pictures().adopt(std::move(background));
     if (!window.pictures().missing().isEmpty()) {
         std::fprintf(stderr, "pictures missing from the build: %s\n",
                      qPrintable(window.pictures().missing().join(QStringLiteral(", "))));
@@ -74,8 +82,13 @@ int runSimulator(int argc, char** argv, const std::function<void(MainWindow&)>& 
     }
     window.centre();
     window.show();
-    window.restoreAdvisor();
     if (shown) shown(window);
+    // The advisor comes once the game's first frame is up: the player sees
+    // the game without waiting for the advisor's panel to be laid out.
+    QObject::connect(
+        &window.canvas(), &Canvas::firstPaint, &window,
+        [&window] { QTimer::singleShot(0, &window, [&window] { window.restoreAdvisor(); }); },
+        Qt::SingleShotConnection);
     return QApplication::exec();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "model/roll.h"
 #include "support/monkey.h"
@@ -23,6 +24,28 @@ public:
 private:
     FuzzedDataProvider& in_;
 };
+
+// A press on one of the advisor's settings.
+Event setting(AdvisorAction action) {
+    return {Event::AdvisorSetting, 0, 0,
+            static_cast<std::int64_t>(action) - static_cast<std::int64_t>(AdvisorAction::FoldFirst)};
+}
+
+// How every game starts here. The budget figures are the advisor's heaviest
+// work: a slice on every tick until they are done, afresh for every state of
+// the piece. Left as a player first finds them (+10 and every hole, within
+// 500 万) they took nearly all of this fuzzer's time; they have a fuzzer of
+// their own (budget_fuzzer.cpp). Here their section starts folded: an input
+// that unfolds it has them worked out slice by slice on the game's ticks, as
+// a player would, towards +5 with no holes within 1 万 (a few steps a
+// question) unless its own presses raise the goal or the budget.
+void startGame(Monkey& monkey, const std::function<void(const Event&)>& apply) {
+    for (int i = 0; i < 5; ++i) apply(setting(AdvisorAction::GoalLevelLower));
+    for (int i = 0; i < kMostHoles; ++i) apply(setting(AdvisorAction::GoalHolesLower));
+    while (monkey.session().advisorSettings().budget > odds::kLeastBudget)
+        apply(setting(AdvisorAction::BudgetLower));
+    apply(setting(advisorAction(AdvisorAction::FoldFirst, static_cast<int>(advisor::Section::Goal))));
+}
 
 Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
     switch (in.ConsumeIntegralInRange(0, 11)) {
@@ -72,14 +95,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     InputSource rng(in);
     // The advisor's figures depend only on the state they are for: kept
-    // from one input to the next, most are computed once per run.
+    // from one input to the next, most are computed once per run. An advisor
+    // an input left working is replaced, so that each input pays for its own.
     static auto advisor = std::make_shared<advisor::Advisor>();
+    if (advisor->working()) advisor = std::make_shared<advisor::Advisor>();
     Monkey monkey(rng, advisor);
-    while (in.remaining_bytes() > 0) {
-        if (!monkey.apply(nextEvent(in, monkey.form()))) {
+    const std::function<void(const Event&)> apply = [&](const Event& e) {
+        if (!monkey.apply(e)) {
             std::fprintf(stderr, "invariant broken: %s\n", monkey.failure()->c_str());
             std::abort();
         }
+    };
+    int games = 0;
+    while (in.remaining_bytes() > 0) {
+        if (monkey.games() != games) {
+            games = monkey.games();
+            startGame(monkey, apply);
+        }
+        const bool working = advisor->working();
+        apply(nextEvent(in, monkey.form()));
+        // Figures that came are shown, as a front end repaints the advisor then.
+        if (working && !advisor->working() && monkey.session().advisorShown())
+            monkey.session().advisorContent();
     }
     return 0;
 }
