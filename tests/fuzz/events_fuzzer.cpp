@@ -45,6 +45,10 @@ void startGame(Monkey& monkey, const std::function<void(const Event&)>& apply) {
     while (monkey.session().advisorSettings().budget > odds::kLeastBudget)
         apply(setting(AdvisorAction::BudgetLower));
     apply(setting(advisorAction(AdvisorAction::FoldFirst, static_cast<int>(advisor::Section::Goal))));
+    // The processing figures are worked out afresh for every level and
+    // streak the piece passes through while the advisor shows: an input
+    // shows it first, so that one that never does plays quickly.
+    apply({Event::ToggleAdvisor, 0, 0, 0});
 }
 
 Event nextEvent(FuzzedDataProvider& in, const Form1& f) {
