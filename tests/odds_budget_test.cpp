@@ -2,6 +2,7 @@
 // bounded where punching costs are, and against the model's own attempts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "model/punching.h"
 #include "odds/budget.h"
 #include "odds/budget_figures.h"
+#include "odds/budget_search.h"
 #include "odds/monte_carlo.h"
 #include "odds/percent.h"
 #include "odds/process_odds.h"
@@ -111,6 +113,8 @@ TEST(Budget, FarPastWhatWasSteppedAllOfItIsWithin) {
 TEST(Budget, EveryChartPointIsTheChanceAskedForDirectly) {
     Prices cheapBoost;
     cheapBoost.boost = 2'000;
+    Prices oneGoldMaterial;
+    oneGoldMaterial.tier[1] = 1;
     const struct {
         const char* what;
         PieceState state;
@@ -137,6 +141,12 @@ TEST(Budget, EveryChartPointIsTheChanceAskedForDirectly) {
          {13, kMostHoles},
          Prices{},
          100'000,
+         10},
+        {"one hole and +4, materials at a gold a unit: a hole's cost prime to the processing's",
+         {Family::ShoeShield, 0, {0, 0}},
+         {4, 1},
+         oneGoldMaterial,
+         10'000,
          10},
         {"holes done, processing alone, the top budget",
          {Family::SevenHole, 7, {4, 0}},
@@ -181,6 +191,41 @@ TEST(Budget, AChanceIsWrittenNoMoreExactlyThanItIsKnown) {
     EXPECT_EQ(chanceText({0.4978, 0.49808}, "+-"), "49.79% +- 0.014");
 }
 
+// The search for the least budget whose chance reaches q, over chances of
+// the shapes the grids give: a steep rise, a step landing exactly on q (the
+// two ends of the bracket, halved towards q, once met there and the next
+// try was 0/0; the sanitizers' run says so), a plateau at q from its first
+// budget; all of them from the top budget down.
+TEST(Budget, TheSearchFindsTheLeastBudgetThatReachesTheChance) {
+    const struct {
+        const char* what;
+        double (*chance)(std::int64_t);
+        std::int64_t least;
+    } cases[] = {
+        {"a straight rise", [](std::int64_t b) { return std::min(1.0, static_cast<double>(b) / 100'000); },
+         50'000},
+        {"a step to exactly q", [](std::int64_t b) { return b < 3'000 ? 0.37 : 0.5; }, 3'000},
+        {"steps a coin apart", [](std::int64_t b) { return b < 4'001   ? 0.1
+                                                           : b < 4'002 ? 0.4999999
+                                                                       : 0.5; },
+         4'002},
+        {"q from the start", [](std::int64_t) { return 0.5; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BudgetSearch s(Bound::Middle, 0.5, kMostBudget, {});
+        for (int i = 0; !s.done(); ++i) {
+            ASSERT_LT(i, 200);
+            const std::int64_t at = s.next();
+            ASSERT_GE(at, 0);
+            ASSERT_LE(at, kMostBudget);
+            const double f = c.chance(at);
+            s.tried({f, f});
+        }
+        EXPECT_EQ(s.found(), c.least);
+    }
+}
+
 struct BudgetCase {
     const char* name;
     PieceState state;
@@ -216,6 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
     States, BudgetAgainstSample,
     ::testing::Values(BudgetCase{"FreshSevenHoleToTen", {Family::SevenHole, 0, {0, 0}}, Goal{}},
                       BudgetCase{"HelmetWithTwoHolesAtSix", {Family::Helmet, 2, {6, -8}}, Goal{}},
+                      // Once read as 50 % ± 50 at every budget: the
+                      // processing's bins were a hole's cost wide.
+                      BudgetCase{"ShoesToFourWithOneHole", {Family::ShoeShield, 0, {0, 0}}, Goal{4, 1}},
                       BudgetCase{"ShoesWithThreeHolesAtElevenToTwelve",
                                  {Family::ShoeShield, 3, {11, 5}},
                                  Goal{12, kMostHoles}}),

@@ -55,6 +55,8 @@ constexpr double kBinShare = 2e-5;
 // sums would run to billions; the figures are not worked out then.
 constexpr double kMostCells = 3e7;
 constexpr double kMostEntries = 2e7;
+// Amounts of Z few enough to count to a finer unit than the processing's.
+constexpr double kFewEntries = 1e6;
 // The figures whose budgets are checked, and the chance a chart runs to.
 constexpr double kChecked[] = {0.5, 0.9};
 constexpr double kChartTop = 0.99;
@@ -186,6 +188,7 @@ struct BudgetOdds::Work {
     Stage stage = Stage::Punching;
     bool tooLong = false;
     bool exactGrid = true;
+    bool binsForced = false;  // wider than aimed at, to hold whole cells
     bool sameProcessing = false;
     bool processes = false;  // whether either fate has processing to do
     bool close = true;       // every figure checked so far is, where X was settled
@@ -306,6 +309,23 @@ BudgetOdds::Work::Work(const PieceOdds& odds, std::int64_t budgetAsked, int char
         if (order == Order::PunchFirst) return ProcessChain({0, s.process.streak}, target);
         return ProcessChain(s.process, target, 2);
     };
+    // Where the punching's costs share less with the processing's than the
+    // processing's unit (a hole at an odd price), a bin of Z holds whole
+    // cells of X only when it is as wide as both units' multiple, and the
+    // bounds stand that far apart. When the amounts are few, Z is counted
+    // in the unit both share instead, to the coin if need be.
+    std::int64_t shared = processUnit;
+    for (const PunchAttempt& a : attempts) shared = std::gcd(shared, a.gold);
+    if (!tooLong && shared < processUnit) {
+        double most = 0;
+        for (const Fate b : {kPieceKept, kPieceLost}) {
+            const ProcessChain chain = chainFor(b);
+            if (chain.start() == ProcessChain::kTarget) continue;
+            const ProcessMeans m = processMeans(chain);
+            most = std::max(most, m.gold + m.stones * static_cast<double>(prices.stone));
+        }
+        if (15 * most / static_cast<double>(shared) <= kFewEntries) processUnit = shared;
+    }
     for (const Fate b : {kPieceKept, kPieceLost}) {
         if (tooLong) break;
         if (b == kPieceLost && sameProcessing) break;
@@ -352,6 +372,12 @@ void BudgetOdds::Work::startGrids() {
     const std::int64_t whole = unit / std::gcd(unit, processUnit);  // entries per whole cells
     const double aimed = kBinShare * punchMean / static_cast<double>(processUnit * whole);
     const auto binned = static_cast<std::size_t>(whole * std::max<std::int64_t>(1, std::llround(aimed)));
+    // A unit prime to the processing's (a cheap hole at an odd price) can
+    // force bins so much wider than aimed at that they hold the bounds
+    // apart even on an exact grid (about X's density times a bin's width):
+    // a finer grid is then worth a try.
+    binsForced = processes &&
+                 0.4 * static_cast<double>(binned) * static_cast<double>(processUnit) / punchMean > kWidest;
     for (ProcessBins& p : processing) {
         const bool unstarted = !p.steps && p.seen == 0;
         if (p.chain && (unstarted || binned != bin)) p.start(binned);
@@ -433,10 +459,11 @@ bool BudgetOdds::Work::stepProcessing() {
 // stopped) or again on a finer grid.
 BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
     const std::int64_t stopped = static_cast<std::int64_t>(downSettled) * unit;
-    // A figure known too loosely: where X was settled, a finer grid brings
-    // its bounds closer; past there, X stepped further (to `further`).
+    // A figure known too loosely: where X was settled, or past there with
+    // nothing of X left on its way, a finer grid brings its bounds closer;
+    // past there otherwise, X stepped further (to `further`).
     const auto loose = [&](std::int64_t gold, std::int64_t further) {
-        if (gold < stopped) {
+        if (gold < stopped || downOnTheWay <= kPunchTail) {
             close = false;
         } else {
             beyond = std::max(beyond, further);
@@ -505,7 +532,9 @@ BudgetOdds::Work::Verdict BudgetOdds::Work::check() {
         }
         return Verdict::Again;
     }
-    if (close || exactGrid) return Verdict::Close;
+    // Bins forced wide read the chance loosely between the figures checked
+    // even where they are sharp: a finer grid, whose bins are not.
+    if ((close && !binsForced) || (exactGrid && !binsForced)) return Verdict::Close;
     // A grid of at most half the unit.
     while (grid + 1 < units.size() && units[grid + 1] * 2 > unit) ++grid;
     // Past the finest grid allowed the figures keep the distance they have,

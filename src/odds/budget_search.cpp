@@ -28,8 +28,11 @@ std::int64_t BudgetSearch::next() const {
     if (done()) std::abort();
     if (!fromKnown_) return from_;
     const std::int64_t width = from_ - below_;
-    if (2 * width <= widths_[0] || widths_[0] == 0) {
-        const double t = (q_ - atBelow_) / (atFrom_ - atBelow_);
+    // Between the two, where the line through them reaches q; halved
+    // towards q, the two ends can meet at q, and then there is no line.
+    const double rise = atFrom_ - atBelow_;
+    if ((2 * width <= widths_[0] || widths_[0] == 0) && rise > 0) {
+        const double t = std::clamp((q_ - atBelow_) / rise, 0.0, 1.0);
         const auto at = below_ + static_cast<std::int64_t>(t * static_cast<double>(width));
         return std::clamp(at, below_ + 1, from_ - 1);
     }

@@ -166,6 +166,8 @@ Samples PunchGrid::take(Fate f) {
             within = 0;
         }
     }
+    // Past the last stride, at least all that was stepped (give() drops it).
+    if (low_) s.first.push_back(before);
     return s;
 }
 
